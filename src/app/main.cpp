@@ -1,0 +1,47 @@
+// Velmo EVU: orthoptic and eye-movement examination workstation.
+#include <QApplication>
+#include <clocale>
+
+#include "common/app_settings.h"
+#include "common/shared_state.h"
+#include "platform/fonts.h"
+#include "platform/qt_platform.h"
+#include "platform/window_registration.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Numbers are written and read with "." whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName(QStringLiteral("Velmo EVU"));
+  evu::installFontSubstitutions();
+
+  evu::SharedState state;
+  evu::QtScreenInfo screen;
+  evu::QtDialogs dialogs(screen);
+  evu::QtClock clock;
+  evu::QtRandom random;
+  evu::LinuxSystemShell shell;
+  evu::QtAppControl control;
+  const evu::AppSettings settings = evu::AppSettings::load(QCoreApplication::applicationDirPath());
+
+  evu::AppContext ctx;
+  ctx.state = &state;
+  ctx.dialogs = &dialogs;
+  ctx.clock = &clock;
+  ctx.random = &random;
+  ctx.system = &shell;
+  ctx.screen = &screen;
+  ctx.app = &control;
+  ctx.settings = &settings;
+  ctx.programFolder = QCoreApplication::applicationDirPath();
+
+  evu::WindowFactoryTable table;
+  evu::registerAllWindows(table);
+  evu::QtWindowRouter router(ctx, table);
+  ctx.windows = &router;
+
+  router.open(QStringLiteral("mainC"));
+  const int rc = app.exec();
+  shell.restore();
+  return rc;
+}

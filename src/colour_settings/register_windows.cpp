@@ -1,0 +1,10 @@
+#include "platform/window_registration.h"
+
+namespace evu {
+
+// Windows of this folder, by the names other windows open them with.
+void registerColourSettingsWindows(WindowFactoryTable& table) {
+  (void)table;
+}
+
+}  // namespace evu

@@ -1,0 +1,14 @@
+#pragma once
+// The program-wide state every window reads and writes. The application owns exactly
+// one; tests create a fresh one per test. Its parts live in common/state/ so that each
+// subsystem keeps its own values in its own header; the names stay flat
+// (state.TestCount, state.RightDevX, ...).
+#include "common/state/records_state.h"
+#include "common/state/results_state.h"
+#include "common/state/shell_state.h"
+
+namespace evu {
+
+struct SharedState : ShellState, RecordsState, ChartState, DeviationState, FieldState, AcuityState {};
+
+}  // namespace evu

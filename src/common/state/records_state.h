@@ -1,0 +1,70 @@
+#pragma once
+// The patient record, the test table and the test bookkeeping.
+#include <QString>
+#include <QStringList>
+
+namespace evu {
+
+// Nine text fields per test, one column per test.
+struct TestInfoTable {
+  QStringList Number, Date, Examiner, NoteA, NoteB, Param, Minutes, Param2, Mode;
+
+  static constexpr int kFieldCount = 9;
+  // The fields in file order.
+  QStringList* field(int i) {
+    QStringList* f[kFieldCount] = {&Number, &Date, &Examiner, &NoteA, &NoteB,
+                                   &Param, &Minutes, &Param2, &Mode};
+    return (i >= 0 && i < kFieldCount) ? f[i] : nullptr;
+  }
+  const QStringList* field(int i) const { return const_cast<TestInfoTable*>(this)->field(i); }
+
+  int columns() const { return static_cast<int>(Number.size()); }
+  // Keeps existing columns, pads with empty ones (or drops the surplus).
+  void resize(int n) {
+    for (int i = 0; i < kFieldCount; ++i) {
+      QStringList& l = *field(i);
+      while (l.size() < n) l.append(QString());
+      while (l.size() > n) l.removeLast();
+    }
+  }
+  // n columns, every field empty.
+  void reset(int n) {
+    for (int i = 0; i < kFieldCount; ++i) field(i)->clear();
+    resize(n);
+  }
+  // Safe read of one field of one column; empty outside the table.
+  QString get(const QStringList& f, int col) const {
+    return (col >= 0 && col < f.size()) ? f.at(col) : QString();
+  }
+  bool operator==(const TestInfoTable&) const = default;
+};
+
+struct RecordsState {
+  QString PatientName, DateOfBirth, Sex, FileNumber, TestFileName;
+  QString TestKind;  // "Quor", "Velmo", "Torsion", "BSV", "UFF"; print also "PEMG", "PLTF"
+  QString RightTested, LeftTested;  // "OD" / "OS" once tested
+
+  TestInfoTable TestInfo;
+
+  int TestCount = 0;
+  int ShownTestIndex = 0;
+  int LastTestIndex = 0;
+  int TestDataIndex = 0;
+  int PatientEntered = 0;
+  int TestDataEntered = 0;
+  int FileLoaded = 0;
+  int OpenedFromFile = 0;
+  int LoadedPatientAccepted = 0;
+  int RightEyeDone = 0, LeftEyeDone = 0;
+  int RightEyePending = 0, LeftEyePending = 0;
+  int ChartUnsaved = 0;
+  int FieldUnsaved = 0;
+  int BSVTestPending = 0, UFOFTestPending = 0;
+  double TestStartSec = 0, TestEndSec = 0;
+
+  QString TestFileKey;       // cipher key of the test files
+  QString ChosenFileName;    // file chosen in the file manager or a save dialog
+  int BSVPointCount = 48;
+};
+
+}  // namespace evu

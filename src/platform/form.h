@@ -1,0 +1,51 @@
+#pragma once
+// Base of the program's windows: the context, twip geometry, and one place where a
+// window decides whether it may close.
+#include <QRect>
+#include <QWidget>
+
+#include "platform/app_context.h"
+
+class QCloseEvent;
+
+namespace evu {
+
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  Form(AppContext& ctx, const QString& formName, QWidget* parent = nullptr);
+
+  AppContext& ctx() const { return ctx_; }
+  SharedState& state() const { return *ctx_.state; }
+  QString formName() const { return formName_; }
+  // True once a close was accepted; the window is on its way out.
+  bool isClosing() const { return closing_; }
+
+  // Twips per pixel of the screen (1440 twips to the inch).
+  double twipsPerPxX() const;
+  double twipsPerPxY() const;
+  int pxX(double twips) const;
+  int pxY(double twips) const;
+  double twipsX(double px) const { return px * twipsPerPxX(); }
+  double twipsY(double px) const { return px * twipsPerPxY(); }
+  QRect rectFromTwips(double left, double top, double width, double height) const;
+  // Places a child control at a design position given in twips.
+  void placeTwips(QWidget* child, double left, double top, double width, double height) const;
+  // Sets the client size in twips.
+  void resizeTwips(double width, double height);
+  // Centres the window on the screen.
+  void centreOnScreen();
+
+ protected:
+  // Called when the window is asked to close (close box, Escape handlers calling
+  // close(), the router). Return false to keep it open.
+  virtual bool queryClose() { return true; }
+  void closeEvent(QCloseEvent* event) final;
+
+ private:
+  AppContext& ctx_;
+  QString formName_;
+  bool closing_ = false;
+};
+
+}  // namespace evu

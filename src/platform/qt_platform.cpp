@@ -1,0 +1,143 @@
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+namespace evu {
+
+namespace {
+
+QString boxTitle(const QString& title) {
+  return title.isEmpty() ? QString::fromLatin1(kApplicationTitle) : title;
+}
+
+}  // namespace
+
+MsgAnswer QtDialogs::message(const MessageRequest& r) {
+  QMessageBox box;
+  box.setWindowTitle(boxTitle(r.title));
+  box.setTextFormat(Qt::PlainText);
+  // Boxes join their lines with carriage returns; Qt wants line feeds.
+  QString text = r.text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setText(text);
+  switch (r.icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::None: break;
+  }
+  switch (r.buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+  }
+  const int res = box.exec();
+  switch (res) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    default: break;
+  }
+  // Escape or the close box: the box's cancelling answer.
+  switch (r.buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+  }
+}
+
+std::optional<QString> QtDialogs::input(const InputRequest& r) {
+  QInputDialog dlg;
+  dlg.setWindowTitle(boxTitle(r.title));
+  QString prompt = r.prompt;
+  prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  dlg.setLabelText(prompt);
+  dlg.setTextValue(r.proposed);
+  dlg.setInputMode(QInputDialog::TextInput);
+  if (r.topLeftTwips) {
+    const double tx = screen_.twipsPerPixelX() > 0 ? screen_.twipsPerPixelX() : 15.0;
+    const double ty = screen_.twipsPerPixelY() > 0 ? screen_.twipsPerPixelY() : 15.0;
+    dlg.move(static_cast<int>(r.topLeftTwips->x() / tx), static_cast<int>(r.topLeftTwips->y() / ty));
+  }
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.textValue();
+}
+
+QtClock::QtClock() { elapsed_.start(); }
+
+qint64 QtClock::tickMs() const { return elapsed_.elapsed(); }
+QDate QtClock::today() const { return QDate::currentDate(); }
+double QtClock::secondsSinceMidnight() const {
+  const QTime t = QTime::currentTime();
+  return t.msecsSinceStartOfDay() / 1000.0;
+}
+
+int QtClock::callAt(qint64 targetTick, std::function<void()> fn) {
+  const int id = nextId_++;
+  auto* timer = new QTimer(this);
+  timer->setSingleShot(true);
+  timer->setTimerType(Qt::PreciseTimer);
+  connect(timer, &QTimer::timeout, this, [this, id, fn = std::move(fn)]() {
+    if (QTimer* t = timers_.take(id)) t->deleteLater();
+    fn();
+  });
+  timers_.insert(id, timer);
+  timer->start(static_cast<int>(std::max<qint64>(0, targetTick - tickMs())));
+  return id;
+}
+
+int QtClock::every(int intervalMs, std::function<void()> fn) {
+  const int id = nextId_++;
+  auto* timer = new QTimer(this);
+  timer->setTimerType(Qt::PreciseTimer);
+  connect(timer, &QTimer::timeout, this, std::move(fn));
+  timers_.insert(id, timer);
+  timer->start(intervalMs);
+  return id;
+}
+
+void QtClock::cancel(int id) {
+  if (QTimer* t = timers_.take(id)) {
+    t->stop();
+    t->deleteLater();
+  }
+}
+
+QtRandom::QtRandom() : engine_(std::random_device{}()) {}
+double QtRandom::next() { return dist_(engine_); }
+
+QSize QtScreenInfo::sizePx() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().size() : QSize(1024, 768);
+}
+double QtScreenInfo::twipsPerPixelX() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+double QtScreenInfo::twipsPerPixelY() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+  return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+void QtAppControl::quit() { QCoreApplication::exit(0); }
+void QtAppControl::processEvents() { QCoreApplication::processEvents(); }
+void QtAppControl::post(std::function<void()> fn) {
+  QTimer::singleShot(0, qApp, std::move(fn));
+}
+void QtAppControl::beep() { QApplication::beep(); }
+
+}  // namespace evu

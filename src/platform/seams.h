@@ -1,0 +1,138 @@
+#pragma once
+// The seams through which every window reaches the user and the system: message and
+// input boxes, opening and closing windows, time, randomness, the desktop shell, the
+// screen, and leaving the program. Each has a Qt implementation (qt_platform.h) and a
+// fake for tests (tests/support/fake_platform.h).
+#include <QDate>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace evu {
+
+// ---- message and input boxes ------------------------------------------------------
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+  QString text;
+  QString title;  // empty: the box shows the application title
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgIcon icon = MsgIcon::None;
+};
+
+struct InputRequest {
+  QString prompt;
+  QString title;     // empty: the application title
+  QString proposed;  // the proposed answer
+  std::optional<QPoint> topLeftTwips;  // screen position of the box's top-left corner
+};
+
+// Title a box shows when it has none of its own.
+inline constexpr const char* kApplicationTitle = "QUOR";
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual MsgAnswer message(const MessageRequest& request) = 0;
+  // nullopt when the examiner cancels.
+  virtual std::optional<QString> input(const InputRequest& request) = 0;
+
+  MsgAnswer notice(const QString& text, const QString& title = QString()) {
+    return message({text, title, MsgButtons::Ok, MsgIcon::None});
+  }
+  MsgAnswer ask(const QString& text, MsgButtons buttons, const QString& title = QString(),
+                MsgIcon icon = MsgIcon::Question) {
+    return message({text, title, buttons, icon});
+  }
+};
+
+// ---- windows by name ----------------------------------------------------------------
+enum class ShowMode { Modeless, Modal };
+
+// Opens, shows, hides and closes the program's windows by their names ("mainC",
+// "ptdata", "TestRtN", ...). Modal windows block input to the others but never nest an
+// event loop: the caller goes on at once and gets `onClosed` when the window has gone.
+class WindowRouter {
+ public:
+  virtual ~WindowRouter() = default;
+  // Loads the window if it is not loaded, then shows it and brings it forward.
+  virtual void open(const QString& name, ShowMode mode = ShowMode::Modeless,
+                    std::function<void()> onClosed = {}) = 0;
+  // Shows a loaded window again without reloading it (no effect when not loaded).
+  virtual void show(const QString& name) = 0;
+  virtual void hide(const QString& name) = 0;
+  // Unloads the window (its close handling runs).
+  virtual void close(const QString& name) = 0;
+  // Unloads the window and loads and shows it afresh, once the event loop is free.
+  virtual void reload(const QString& name) = 0;
+  virtual bool isLoaded(const QString& name) const = 0;
+  virtual QWidget* find(const QString& name) const = 0;
+};
+
+// ---- time ------------------------------------------------------------------------------
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Monotonic milliseconds; never wraps in the life of the program.
+  virtual qint64 tickMs() const = 0;
+  virtual QDate today() const = 0;
+  // Seconds since midnight, local time.
+  virtual double secondsSinceMidnight() const = 0;
+  // Calls `fn` from the event loop once tickMs() has reached `targetTick`. Returns an id
+  // for cancel().
+  virtual int callAt(qint64 targetTick, std::function<void()> fn) = 0;
+  // Calls `fn` every `intervalMs` until cancelled.
+  virtual int every(int intervalMs, std::function<void()> fn) = 0;
+  virtual void cancel(int id) = 0;
+};
+
+// ---- randomness -------------------------------------------------------------------------
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // A value in [0, 1).
+  virtual double next() = 0;
+};
+
+// ---- desktop shell ----------------------------------------------------------------------
+// Hides the desktop's panel while menus and tests fill the screen and keeps the screen
+// saver from starting; everything it changed is undone by restore() at exit.
+class SystemShell {
+ public:
+  virtual ~SystemShell() = default;
+  virtual void showTaskbar(bool show) = 0;
+  virtual void setScreenSaverRunning() = 0;
+  virtual void restore() = 0;
+};
+
+// ---- the screen -------------------------------------------------------------------------
+class ScreenInfo {
+ public:
+  virtual ~ScreenInfo() = default;
+  virtual QSize sizePx() const = 0;
+  // Twips (1/1440 inch) per pixel, from the screen's logical resolution.
+  virtual double twipsPerPixelX() const = 0;
+  virtual double twipsPerPixelY() const = 0;
+  double widthTwips() const { return sizePx().width() * twipsPerPixelX(); }
+  double heightTwips() const { return sizePx().height() * twipsPerPixelY(); }
+};
+
+// ---- the application ----------------------------------------------------------------
+class AppControl {
+ public:
+  virtual ~AppControl() = default;
+  // Ends the program at once (the fake records it).
+  virtual void quit() = 0;
+  virtual void processEvents() = 0;
+  // Runs `fn` from the event loop after the current handler has returned.
+  virtual void post(std::function<void()> fn) = 0;
+  virtual void beep() = 0;
+};
+
+}  // namespace evu

@@ -1,0 +1,54 @@
+#pragma once
+// The window router of the running program: a table of window factories by name.
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "platform/app_context.h"
+
+namespace evu {
+
+using WindowFactory = std::function<QWidget*(AppContext&)>;
+
+class WindowFactoryTable {
+ public:
+  void add(const QString& name, WindowFactory factory) { factories_.insert(name, std::move(factory)); }
+  const WindowFactory* get(const QString& name) const {
+    auto it = factories_.constFind(name);
+    return it == factories_.constEnd() ? nullptr : &it.value();
+  }
+  QStringList names() const { return factories_.keys(); }
+
+ private:
+  QHash<QString, WindowFactory> factories_;
+};
+
+class QtWindowRouter : public WindowRouter {
+ public:
+  QtWindowRouter(AppContext& ctx, const WindowFactoryTable& table) : ctx_(ctx), table_(table) {}
+  ~QtWindowRouter() override;
+
+  void open(const QString& name, ShowMode mode = ShowMode::Modeless,
+            std::function<void()> onClosed = {}) override;
+  void show(const QString& name) override;
+  void hide(const QString& name) override;
+  void close(const QString& name) override;
+  void reload(const QString& name) override;
+  bool isLoaded(const QString& name) const override;
+  QWidget* find(const QString& name) const override;
+
+  // Texts of the notice shown for a window that this build does not have.
+  static QString notAvailableText(const QString& name);
+
+ private:
+  QWidget* load(const QString& name);
+
+  AppContext& ctx_;
+  const WindowFactoryTable& table_;
+  QHash<QString, QPointer<QWidget>> loaded_;
+  QHash<const QObject*, QList<std::function<void()>>> onClosed_;
+};
+
+}  // namespace evu

@@ -1,0 +1,127 @@
+#include "fake_platform.h"
+
+#include <QDir>
+
+namespace evu::test {
+
+MsgAnswer FakeDialogs::message(const MessageRequest& r) {
+  Shown s;
+  s.message = r;
+  shown_.append(s);
+  if (!answers_.empty()) {
+    const MsgAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  switch (r.buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    default: return MsgAnswer::Ok;
+  }
+}
+
+std::optional<QString> FakeDialogs::input(const InputRequest& r) {
+  Shown s;
+  s.isInput = true;
+  s.input = r;
+  shown_.append(s);
+  if (inputs_.empty()) return std::nullopt;
+  auto v = inputs_.front();
+  inputs_.pop_front();
+  return v;
+}
+
+QStringList FakeDialogs::texts() const {
+  QStringList l;
+  for (const auto& s : shown_) l << s.text();
+  return l;
+}
+
+void RecordingRouter::open(const QString& name, ShowMode mode, std::function<void()> onClosed) {
+  record("open", name, mode);
+  if (real_) {
+    real_->open(name, mode, std::move(onClosed));
+  } else if (onClosed) {
+    pending_[name].append(std::move(onClosed));
+  }
+}
+
+void RecordingRouter::useRealWindows(AppContext& ctx, const WindowFactoryTable& table) {
+  real_ = std::make_unique<QtWindowRouter>(ctx, table);
+}
+
+bool RecordingRouter::opened(const QString& name) const { return countOf("open", name) > 0; }
+
+bool RecordingRouter::openedModal(const QString& name) const {
+  for (const auto& c : calls_)
+    if (c.op == QLatin1String("open") && c.name == name && c.mode == ShowMode::Modal) return true;
+  return false;
+}
+
+int RecordingRouter::countOf(const QString& op, const QString& name) const {
+  int n = 0;
+  for (const auto& c : calls_)
+    if (c.op == op && c.name == name) ++n;
+  return n;
+}
+
+void RecordingRouter::finish(const QString& name) {
+  const auto cbs = pending_.take(name);
+  for (const auto& cb : cbs) cb();
+}
+
+int FakeClock::callAt(qint64 targetTick, std::function<void()> fn) {
+  const int id = nextId_++;
+  jobs_[id] = Job{targetTick, 0, std::move(fn)};
+  return id;
+}
+
+int FakeClock::every(int intervalMs, std::function<void()> fn) {
+  const int id = nextId_++;
+  jobs_[id] = Job{tick_ + intervalMs, intervalMs, std::move(fn)};
+  return id;
+}
+
+void FakeClock::advance(qint64 ms) {
+  const qint64 end = tick_ + ms;
+  while (true) {
+    int bestId = -1;
+    qint64 bestDue = 0;
+    for (const auto& [id, job] : jobs_)
+      if (job.due <= end && (bestId < 0 || job.due < bestDue)) { bestId = id; bestDue = job.due; }
+    if (bestId < 0) break;
+    tick_ = std::max(tick_, bestDue);
+    Job job = jobs_[bestId];
+    if (job.interval > 0) jobs_[bestId].due += job.interval;
+    else jobs_.erase(bestId);
+    job.fn();
+  }
+  tick_ = end;
+}
+
+void FakeApp::runPosted() {
+  while (!posted.empty()) {
+    auto fn = std::move(posted.front());
+    posted.pop_front();
+    if (fn) fn();
+  }
+}
+
+FakePlatform::FakePlatform() {
+  QDir(folder.path()).mkpath(QStringLiteral("Testfiles"));
+  QDir(folder.path()).mkpath(QStringLiteral("work"));
+  ctx.state = &state;
+  ctx.dialogs = &dialogs;
+  ctx.windows = &windows;
+  ctx.clock = &clock;
+  ctx.random = &random;
+  ctx.system = &shell;
+  ctx.screen = &screen;
+  ctx.app = &app;
+  ctx.settings = &settings;
+  ctx.programFolder = folder.path();
+  state.AppFolder = folder.path() + QLatin1Char('/');
+}
+
+}  // namespace evu::test

@@ -1,0 +1,184 @@
+#pragma once
+// Fakes of the platform seams: they record what the program asked for and answer from a
+// script, so tests drive windows without real boxes, clocks or desktops.
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "common/app_settings.h"
+#include "common/shared_state.h"
+#include "platform/app_context.h"
+#include "platform/window_router.h"
+
+namespace evu::test {
+
+class FakeDialogs : public Dialogs {
+ public:
+  struct Shown {
+    bool isInput = false;
+    MessageRequest message;
+    InputRequest input;
+    QString text() const { return isInput ? input.prompt : message.text; }
+    QString title() const { return isInput ? input.title : message.title; }
+  };
+
+  MsgAnswer message(const MessageRequest& r) override;
+  std::optional<QString> input(const InputRequest& r) override;
+
+  // Scripted answers, used in order. Without one, a message gets its first button
+  // (OK or Yes) and an input box is cancelled.
+  void answer(MsgAnswer a) { answers_.push_back(a); }
+  void type(const QString& text) { inputs_.push_back(text); }
+  void cancelInput() { inputs_.push_back(std::nullopt); }
+
+  const QList<Shown>& shown() const { return shown_; }
+  QStringList texts() const;
+  // The last box shown (an empty record when none).
+  Shown last() const { return shown_.isEmpty() ? Shown{} : shown_.last(); }
+  bool sawText(const QString& text) const { return texts().contains(text); }
+  void clear() { shown_.clear(); }
+  int pendingAnswers() const { return static_cast<int>(answers_.size() + inputs_.size()); }
+
+ private:
+  QList<Shown> shown_;
+  std::deque<MsgAnswer> answers_;
+  std::deque<std::optional<QString>> inputs_;
+};
+
+// Records every window request; with a factory table it also loads real windows.
+class RecordingRouter : public WindowRouter {
+ public:
+  struct Call {
+    QString op;  // "open", "show", "hide", "close", "reload"
+    QString name;
+    ShowMode mode = ShowMode::Modeless;
+  };
+
+  void open(const QString& name, ShowMode mode = ShowMode::Modeless,
+            std::function<void()> onClosed = {}) override;
+  void show(const QString& name) override { record("show", name); if (real_) real_->show(name); }
+  void hide(const QString& name) override { record("hide", name); if (real_) real_->hide(name); }
+  void close(const QString& name) override { record("close", name); if (real_) real_->close(name); }
+  void reload(const QString& name) override { record("reload", name); if (real_) real_->reload(name); }
+  bool isLoaded(const QString& name) const override { return real_ ? real_->isLoaded(name) : false; }
+  QWidget* find(const QString& name) const override { return real_ ? real_->find(name) : nullptr; }
+
+  // Lets the named windows (or all, with an empty list) really load through `table`.
+  void useRealWindows(AppContext& ctx, const WindowFactoryTable& table);
+
+  const QList<Call>& calls() const { return calls_; }
+  bool opened(const QString& name) const;
+  bool openedModal(const QString& name) const;
+  int countOf(const QString& op, const QString& name) const;
+  void clear() { calls_.clear(); }
+  // Runs the stored onClosed callbacks of a window that was opened without a real one.
+  void finish(const QString& name);
+
+ private:
+  void record(const char* op, const QString& name, ShowMode mode = ShowMode::Modeless) {
+    calls_.append({QString::fromLatin1(op), name, mode});
+  }
+  QList<Call> calls_;
+  std::unique_ptr<QtWindowRouter> real_;
+  QMap<QString, QList<std::function<void()>>> pending_;
+};
+
+class FakeClock : public Clock {
+ public:
+  qint64 tickMs() const override { return tick_; }
+  QDate today() const override { return today_; }
+  double secondsSinceMidnight() const override { return seconds_; }
+  int callAt(qint64 targetTick, std::function<void()> fn) override;
+  int every(int intervalMs, std::function<void()> fn) override;
+  void cancel(int id) override { jobs_.erase(id); }
+
+  void setToday(QDate d) { today_ = d; }
+  void setSeconds(double s) { seconds_ = s; }
+  void setTick(qint64 t) { tick_ = t; }
+  // Moves the clock forward, firing every due job in time order.
+  void advance(qint64 ms);
+  int pendingJobs() const { return static_cast<int>(jobs_.size()); }
+
+ private:
+  struct Job { qint64 due; int interval; std::function<void()> fn; };
+  qint64 tick_ = 1000;
+  QDate today_ = QDate(2026, 12, 13);
+  double seconds_ = 36000;
+  int nextId_ = 1;
+  std::map<int, Job> jobs_;
+};
+
+class FakeRandom : public RandomSource {
+ public:
+  double next() override {
+    if (values_.empty()) return fixed_;
+    const double v = values_.front();
+    values_.pop_front();
+    return v;
+  }
+  void setFixed(double v) { fixed_ = v; }
+  void push(double v) { values_.push_back(v); }
+
+ private:
+  double fixed_ = 0.5;
+  std::deque<double> values_;
+};
+
+class FakeShell : public SystemShell {
+ public:
+  void showTaskbar(bool show) override { calls.append(show ? "showTaskbar" : "hideTaskbar"); taskbarHidden = !show; }
+  void setScreenSaverRunning() override { calls.append("screenSaver"); screenSaverSet = true; }
+  void restore() override { calls.append("restore"); taskbarHidden = false; screenSaverSet = false; }
+  QStringList calls;
+  bool taskbarHidden = false;
+  bool screenSaverSet = false;
+};
+
+class FakeScreen : public ScreenInfo {
+ public:
+  QSize sizePx() const override { return size; }
+  double twipsPerPixelX() const override { return twips; }
+  double twipsPerPixelY() const override { return twips; }
+  QSize size{1920, 1080};
+  double twips = 15.0;
+};
+
+class FakeApp : public AppControl {
+ public:
+  void quit() override { ++quitCount; }
+  void processEvents() override { ++processCount; }
+  void post(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
+  void beep() override { ++beeps; }
+  // Runs what was posted (and whatever that posts in turn).
+  void runPosted();
+  int quitCount = 0;
+  int processCount = 0;
+  int beeps = 0;
+  std::deque<std::function<void()>> posted;
+};
+
+// A fresh shared state, every fake, a context over them, and an empty program folder
+// with Testfiles/ and work/ as the installation lays it out.
+struct FakePlatform {
+  FakePlatform();
+  SharedState state;
+  FakeDialogs dialogs;
+  RecordingRouter windows;
+  FakeClock clock;
+  FakeRandom random;
+  FakeShell shell;
+  FakeScreen screen;
+  FakeApp app;
+  AppSettings settings = AppSettings::defaults();
+  QTemporaryDir folder;
+  AppContext ctx;
+
+  QString path(const QString& relative) const { return folder.filePath(relative); }
+};
+
+}  // namespace evu::test
