@@ -90,10 +90,10 @@ void scaleForm(const FormDesign& d, QWidget* window, bool scaleAll) {
     if (!scaleAll && !(tagHas(c, "AutoResize") && !tagHas(c, "NoResize"))) continue;
     if (!tagHas(c, "NoFontResize")) setFontPoints(c, cd.fontSize * rx);
     // A control parked at a negative left stays parked.
-    const double left = c->x() >= 0 ? cd.left * rx : c->x();
-    const double x0 = left, y0 = cd.top * ry;
-    const double x1 = (cd.left + cd.width) * (c->x() >= 0 ? rx : 1.0) + (c->x() >= 0 ? 0.0 : (left - cd.left));
-    const double y1 = (cd.top + cd.height) * ry;
+    const double x0 = c->x() >= 0 ? cd.left * rx : c->x();
+    const double y0 = cd.top * ry;
+    const double x1 = x0 + cd.width * rx;
+    const double y1 = y0 + cd.height * ry;
     // Edges are rounded, not sizes, so neighbouring controls neither overlap nor gap.
     const int ix = static_cast<int>(std::lround(x0));
     const int iy = static_cast<int>(std::lround(y0));
