@@ -4,7 +4,10 @@
 // subsystem keeps its own values in its own header; the names stay flat
 // (state.TestCount, state.RightDevX, ...).
 #include "common/state/records_state.h"
-#include "common/state/results_state.h"
+#include "common/state/acuity_state.h"
+#include "common/state/chart_state.h"
+#include "common/state/deviation_state.h"
+#include "common/state/field_state.h"
 #include "common/state/shell_state.h"
 
 namespace evu {

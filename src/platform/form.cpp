@@ -48,4 +48,10 @@ void Form::closeEvent(QCloseEvent* event) {
   }
 }
 
+void handOver(Form* from, const QString& to, ShowMode mode) {
+  AppContext& ctx = from->ctx();
+  if (!from->close()) return;
+  ctx.app->post([&ctx, to, mode]() { ctx.windows->open(to, mode); });
+}
+
 }  // namespace evu

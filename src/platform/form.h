@@ -48,4 +48,10 @@ class Form : public QWidget {
   bool closing_ = false;
 };
 
+// Moves on from one window to the next: `from` closes, and once the event loop is free
+// (the closed window gone) `to` opens. A window never opens its successor from inside
+// its own key or click handler while it is still on screen. Does nothing more when
+// `from` refuses to close.
+void handOver(Form* from, const QString& to, ShowMode mode = ShowMode::Modeless);
+
 }  // namespace evu

@@ -2,9 +2,13 @@
 
 namespace evu {
 
-// Windows of this folder, by the names other windows open them with.
+// Each group of windows registers itself in its own file.
+void registerPatientDialogs(WindowFactoryTable& table);  // ptdata, ttdata
+void registerFileDialogs(WindowFactoryTable& table);     // FileManager, Save2, SaveTorsion, SaveBSV2
+
 void registerRecordsWindows(WindowFactoryTable& table) {
-  (void)table;
+  registerPatientDialogs(table);
+  registerFileDialogs(table);
 }
 
 }  // namespace evu

@@ -2,9 +2,15 @@
 
 namespace evu {
 
-// Windows of this folder, by the names other windows open them with.
+// Each group of windows registers itself in its own file.
+void registerMainMenu(WindowFactoryTable& table);       // mainC
+void registerTestKindMenus(WindowFactoryTable& table);  // mainA, mainB
+void registerPrintAndHelpWindows(WindowFactoryTable& table);  // SPrinter, About, HelpF
+
 void registerShellWindows(WindowFactoryTable& table) {
-  (void)table;
+  registerMainMenu(table);
+  registerTestKindMenus(table);
+  registerPrintAndHelpWindows(table);
 }
 
 }  // namespace evu

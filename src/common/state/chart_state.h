@@ -1,0 +1,30 @@
+#pragma once
+// Chart test results and the chart test screens' settings.
+#include <QString>
+#include <array>
+
+#include "common/varray.h"
+
+namespace evu {
+
+// One eye's new chart results, held aside until the examiner accepts them in the
+// one-eye view; Repeat and Cancel drop them, so results accepted before stay intact.
+struct PendingChartEye {
+  bool valid = false;
+  bool rightEye = true;
+  int testIndex = -1;  // the test column they belong to (TestCount - 1 when recorded)
+  std::array<float, 25> devX{};  // target minus measured position, chart units
+  std::array<float, 25> devY{};
+};
+
+struct ChartState {
+  // Target minus measured position, point 0..24 by test 0..TestCount-1, chart units.
+  VArray2<float> RightDevX, RightDevY, LeftDevX, LeftDevY;
+  // Chart target positions, 0..24, in the test screen's user scale.
+  VArray1<double> TargetX, TargetY;
+  int ChartViewMode = -1;
+  int LeftColorOption = 1, RightColorOption = 1;
+  PendingChartEye PendingChart;
+};
+
+}  // namespace evu

@@ -1,0 +1,15 @@
+#pragma once
+// Deviation and torsion test results and settings.
+#include "common/varray.h"
+
+namespace evu {
+
+struct DeviationState {
+  // Horizontal, vertical and torsion readings: point 0..24 by test by component 1..3.
+  VArray3<int> RightHvt, LeftHvt;
+  float GazeAngleDeg = 0;
+  int DeviationLineVertical = 0;
+  int DeviationViewInPd = -1;
+};
+
+}  // namespace evu
