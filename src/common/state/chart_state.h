@@ -25,6 +25,17 @@ struct ChartState {
   int ChartViewMode = -1;
   int LeftColorOption = 1, RightColorOption = 1;
   PendingChartEye PendingChart;
+
+  // Measured points of the run in progress, or of the chart result drawn last, 0..24.
+  VArray1<float> MeasuredX, MeasuredY;
+  // Extent of the chart pictures' user scale (80 in practice).
+  int ChartSpanDeg = 80;
+  // Set to 1 by the end of a uniocular field test; its text goes into TestInfo.Param.
+  float ChartParamFlag = 0;
+  // Muscle graphs: 0 three consecutive tests from GraphFirstTest (0: the default), 1 two
+  // tests compared.
+  int GraphCompareMode = 0;
+  float GraphFirstTest = 0;
 };
 
 }  // namespace evu
