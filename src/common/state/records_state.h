@@ -65,6 +65,9 @@ struct RecordsState {
   QString TestFileKey;       // cipher key of the test files
   QString ChosenFileName;    // file chosen in the file manager or a save dialog
   int BSVPointCount = 48;
+  // Raised by every load of a test file, so that a window kept open across a load can
+  // tell that the patient it was opened for has been replaced.
+  int PatientLoadCount = 0;
 };
 
 }  // namespace evu
