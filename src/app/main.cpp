@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   // Numbers are written and read with "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Velmo EVU"));
+  // The main menu closes itself to reload and to start the acuity test; the program
+  // ends only through its exit steps.
+  QApplication::setQuitOnLastWindowClosed(false);
   evu::installFontSubstitutions();
 
   evu::SharedState state;

@@ -26,10 +26,20 @@ QRect Form::rectFromTwips(double left, double top, double width, double height) 
 }
 
 void Form::placeTwips(QWidget* child, double left, double top, double width, double height) const {
+  child->setProperty("designTwips", QRectF(left, top, width, height));
   child->setGeometry(rectFromTwips(left, top, width, height));
 }
 
-void Form::resizeTwips(double width, double height) { resize(pxX(width), pxY(height)); }
+void Form::resizeTwips(double width, double height) {
+  // The exact size asked for, so that the resizer's ratios are not pixel-rounded.
+  setProperty("sizeTwips", QSizeF(width, height));
+  resize(pxX(width), pxY(height));
+}
+
+void Form::setDesignSizeTwips(double width, double height) {
+  setProperty("designSizeTwips", QSizeF(width, height));
+  resizeTwips(width, height);
+}
 
 void Form::centreOnScreen() {
   const QSize s = ctx_.screen ? ctx_.screen->sizePx() : QSize(1024, 768);

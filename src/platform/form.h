@@ -29,10 +29,14 @@ class Form : public QWidget {
   double twipsX(double px) const { return px * twipsPerPxX(); }
   double twipsY(double px) const { return px * twipsPerPxY(); }
   QRect rectFromTwips(double left, double top, double width, double height) const;
-  // Places a child control at a design position given in twips.
+  // Places a child control at a design position given in twips. The unrounded twips
+  // are kept with the control (property "designTwips") for the resizer.
   void placeTwips(QWidget* child, double left, double top, double width, double height) const;
-  // Sets the client size in twips.
+  // Sets the client size in twips (kept unrounded in the property "sizeTwips").
   void resizeTwips(double width, double height);
+  // Sets the window's design size in twips (kept unrounded, property
+  // "designSizeTwips"; the resizer records the exact size at its first call).
+  void setDesignSizeTwips(double width, double height);
   // Centres the window on the screen.
   void centreOnScreen();
 

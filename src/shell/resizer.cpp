@@ -1,30 +1,41 @@
 #include "shell/resizer.h"
 
 #include <QHash>
-#include <QPointer>
+#include <QMenuBar>
+#include <QRectF>
+#include <QSizeF>
 #include <QVector>
 #include <QWidget>
+#include <cmath>
+
+#include "common/number_text.h"
+#include "platform/form.h"
 
 namespace evu {
 
 namespace {
 
-struct ControlDesign {
-  bool counted = false;
-  double left = 0, top = 0, width = 0, height = 0;
-  double fontSize = 0;  // points; 0 = keep
-};
+using Registry = QHash<QString, ResizerFormDesign>;
 
-struct FormDesign {
-  double width = 0, height = 0;
-  double fontSize = 0;
-  QVector<ControlDesign> controls;
-};
-
-// Registry for the whole run, by window name without regard to case.
-QHash<QString, FormDesign>& registry() {
-  static QHash<QString, FormDesign> r;
+// Plain widgets (not Forms, so without a shared state) share this one.
+Registry& plainRegistry() {
+  static Registry r;
   return r;
+}
+
+Registry& registryOf(const QWidget* window) {
+  if (auto* f = qobject_cast<const Form*>(window)) return f->state().ResizerRegistry;
+  return plainRegistry();
+}
+
+// Twips per pixel of the window's units (1 for plain widgets: they work in pixels).
+double unitX(const QWidget* w) {
+  if (auto* f = qobject_cast<const Form*>(w)) return f->twipsPerPxX();
+  return 1.0;
+}
+double unitY(const QWidget* w) {
+  if (auto* f = qobject_cast<const Form*>(w)) return f->twipsPerPxY();
+  return 1.0;
 }
 
 bool tagHas(const QWidget* w, const char* keyword) {
@@ -34,8 +45,8 @@ bool tagHas(const QWidget* w, const char* keyword) {
 void collectControls(QWidget* parent, QVector<QWidget*>& out) {
   for (QObject* o : parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow()) continue;
-    out.append(w);
+    if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w)) continue;
+    if (!w->property("resizerSkip").toBool()) out.append(w);
     if (w->property("resizerContainer").toBool()) collectControls(w, out);
   }
 }
@@ -54,50 +65,73 @@ double fontPoints(const QWidget* w) {
 void setFontPoints(QWidget* w, double points) {
   if (points <= 0) return;
   QFont f = w->font();
+  if (f.pointSizeF() == points) return;
   f.setPointSizeF(points);
   w->setFont(f);
 }
 
-void registerForm(const QString& key, QWidget* window) {
-  FormDesign d;
-  d.width = window->width();
-  d.height = window->height();
+int toPx(double units, double unitsPerPx) { return static_cast<int>(roundHalfEven(units / unitsPerPx)); }
+
+// The window's size in its units: the exact twips it was last sized to by code when it
+// still has that size, else its pixels converted.
+QSizeF currentSize(const QWidget* window) {
+  const double ux = unitX(window), uy = unitY(window);
+  if (auto* f = qobject_cast<const Form*>(window)) {
+    const QSizeF t = window->property("sizeTwips").toSizeF();
+    if (t.isValid() && f->pxX(t.width()) == window->width() && f->pxY(t.height()) == window->height()) return t;
+  }
+  return QSizeF(window->width() * ux, window->height() * uy);
+}
+
+ResizerFormDesign recordDesign(QWidget* window) {
+  const double ux = unitX(window), uy = unitY(window);
+  ResizerFormDesign d;
+  const QSizeF size = currentSize(window);
+  d.width = size.width();
+  d.height = size.height();
+  const Form* form = qobject_cast<const Form*>(window);
   d.fontSize = fontPoints(window);
   for (QWidget* c : controlsOf(window)) {
-    ControlDesign cd;
-    cd.counted = true;
+    ResizerControlDesign cd;
     const QRect g = c->geometry();
-    cd.left = g.x();
-    cd.top = g.y();
-    cd.width = g.width();
-    cd.height = g.height();
+    cd.left = g.x() * ux;
+    cd.top = g.y() * uy;
+    cd.width = g.width() * ux;
+    cd.height = g.height() * uy;
+    const QRectF t = c->property("designTwips").toRectF();
+    if (form && !t.isNull() && form->rectFromTwips(t.left(), t.top(), t.width(), t.height()) == g) {
+      cd.left = t.left();
+      cd.top = t.top();
+      cd.width = t.width();
+      cd.height = t.height();
+    }
     cd.fontSize = fontPoints(c);
     d.controls.append(cd);
   }
-  registry().insert(key, d);
+  return d;
 }
 
-void scaleForm(const FormDesign& d, QWidget* window, bool scaleAll) {
+void scaleForm(const ResizerFormDesign& d, QWidget* window, bool scaleAll) {
   if (d.width <= 0 || d.height <= 0) return;
-  const double rx = window->width() / d.width;
-  const double ry = window->height() / d.height;
+  const double ux = unitX(window), uy = unitY(window);
+  const QSizeF size = currentSize(window);
+  const double rx = size.width() / d.width;
+  const double ry = size.height() / d.height;
   if (!tagHas(window, "NoFontResize")) setFontPoints(window, d.fontSize * rx);
   const QVector<QWidget*> controls = controlsOf(window);
   for (int i = 0; i < controls.size() && i < d.controls.size(); ++i) {
     QWidget* c = controls[i];
-    const ControlDesign& cd = d.controls[i];
-    if (!cd.counted) continue;
+    const ResizerControlDesign& cd = d.controls[i];
     if (!scaleAll && !(tagHas(c, "AutoResize") && !tagHas(c, "NoResize"))) continue;
     if (!tagHas(c, "NoFontResize")) setFontPoints(c, cd.fontSize * rx);
-    // A control parked at a negative left stays parked.
-    const double x0 = c->x() >= 0 ? cd.left * rx : c->x();
-    const double y0 = cd.top * ry;
-    const double x1 = x0 + cd.width * rx;
-    const double y1 = y0 + cd.height * ry;
     // Edges are rounded, not sizes, so neighbouring controls neither overlap nor gap.
-    const int ix = static_cast<int>(std::lround(x0));
-    const int iy = static_cast<int>(std::lround(y0));
-    c->setGeometry(ix, iy, static_cast<int>(std::lround(x1)) - ix, static_cast<int>(std::lround(y1)) - iy);
+    // A control parked at a negative left stays parked.
+    const int ix = c->x() >= 0 ? toPx(cd.left * rx, ux) : c->x();
+    const double leftUnits = c->x() >= 0 ? cd.left * rx : c->x() * ux;
+    const int iy = toPx(cd.top * ry, uy);
+    const int ir = toPx(leftUnits + cd.width * rx, ux);
+    const int ib = toPx(cd.top * ry + cd.height * ry, uy);
+    c->setGeometry(ix, iy, ir - ix, ib - iy);
   }
   window->update();
 }
@@ -108,17 +142,21 @@ void ResizeForm(QWidget* window, bool scaleAll) { ResizeForm(window, window->obj
 
 void ResizeForm(QWidget* window, const QString& name, bool scaleAll) {
   if (!window || !window->isVisible()) return;
+  Registry& registry = registryOf(window);
   const QString key = name.toLower();
-  auto it = registry().constFind(key);
-  if (it == registry().constEnd()) {
-    registerForm(key, window);
+  auto it = registry.constFind(key);
+  if (it == registry.constEnd()) {
+    registry.insert(key, recordDesign(window));
     return;
   }
   if (window->isMinimized()) return;
   scaleForm(it.value(), window, scaleAll);
 }
 
-void resetResizerRegistry() { registry().clear(); }
-int resizerRegisteredCount() { return static_cast<int>(registry().size()); }
+void resetResizerRegistry() { plainRegistry().clear(); }
+
+int resizerRegisteredCount(const QWidget* window) {
+  return static_cast<int>((window ? registryOf(window) : plainRegistry()).size());
+}
 
 }  // namespace evu

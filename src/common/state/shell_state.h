@@ -1,11 +1,25 @@
 #pragma once
 // Program-wide values of the shell: settings, screen geometry, fixed texts, draw modes
 // and window services. Flags keep the program's convention: -1 set, 0 clear.
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 
 namespace evu {
+
+// Design geometry the resizer records for a window at its first visible resize, in
+// twips (pixels for windows that are not Forms), unrounded.
+struct ResizerControlDesign {
+  double left = 0, top = 0, width = 0, height = 0;
+  double fontSize = 0;  // points; 0 = no font to scale
+};
+struct ResizerFormDesign {
+  double width = 0, height = 0;
+  double fontSize = 0;
+  QVector<ResizerControlDesign> controls;
+};
 
 struct ShellState {
   // Program folder, always ending in a path separator.
@@ -30,7 +44,8 @@ struct ShellState {
   float ScreenWidthPx = 0, ScreenHeightPx = 0;
   double PxPerMmX = 0, PxPerMmY = 0;
   float PdPerDeg = 0;
-  float ScreenSpanDeg = 0;
+  // The shorter screen side spans 80 degrees of visual angle.
+  float ScreenSpanDeg = 80;
 
   // Fixed interface texts, stored encoded
   QString EncodedTitle, EncodedSubtitle, EncodedViewLabel;
@@ -45,6 +60,9 @@ struct ShellState {
   int32_t WheelDelta = 0;
   int32_t WheelNotches = 0;
   int WheelMoved = 0;
+
+  // Resizer registry: design geometry by window name (lower case), for the whole run.
+  QHash<QString, ResizerFormDesign> ResizerRegistry;
 
   // Text joining the lines of message and help boxes
   QString LineBreak = QStringLiteral("\r\n");

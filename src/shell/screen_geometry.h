@@ -1,0 +1,28 @@
+#pragma once
+// Screen geometry and testing distance. The tests divide the shorter side of the test
+// screen into 80 degrees of visual angle, so half of it subtends 40 degrees at the
+// testing distance.
+#include <QSizeF>
+
+#include "common/shared_state.h"
+
+namespace evu {
+
+class ScreenInfo;
+
+// Smallest and largest screen side, in millimetres, that the program accepts.
+inline constexpr int kMinScreenMm = 250;
+inline constexpr int kMaxScreenMm = 32767;
+
+// Testing distance for a shorter screen side of `shortSideMm`: millimetres (whole,
+// half to even) and centimetres (the millimetres / 10, whole, half to even). Computed
+// in double precision, so no side overflows it.
+double testingDistanceMm(double shortSideMm);
+double testingDistanceCm(double shortSideMm);
+
+// Derives the screen geometry of the shared state from ScreenWidthMm and
+// ScreenHeightMm (both at least 250) and the screen, and returns the main menu's size
+// in twips: 60% of the screen width by 87% of its height.
+QSizeF RSZForm(ShellState& s, const ScreenInfo& screen);
+
+}  // namespace evu
