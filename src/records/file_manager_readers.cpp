@@ -1,14 +1,20 @@
 // The readers the file manager runs, by kind.
 #include "records/file_manager.h"
 
-#include <QFileInfo>
+#include "records/testfile_io.h"
 
 namespace evu {
 
 TestFileReader defaultTestFileReader() {
-  return [](AppContext&, const QString& path, QString* error) {
-    if (error) *error = QStringLiteral("%1 could not be read.").arg(QFileInfo(path).fileName());
-    return false;
+  return [](AppContext& ctx, const QString& path, QString* error) {
+    const auto kind = kindForTestKind(ctx.state->TestKind);
+    if (!kind) {
+      if (error) *error = kNotValidTestFile;
+      return false;
+    }
+    const TestFileResult r = loadTestFile(*kind, ctx, path);
+    if (!r.ok && error) *error = r.reason;
+    return r.ok;
   };
 }
 

@@ -1,13 +1,19 @@
 // The writers the save dialogs run, by kind.
 #include "records/save_dialog.h"
 
+#include "records/testfile_io.h"
+
 namespace evu {
 
 TestFileWriter defaultTestFileWriter(SaveKind kind) {
-  (void)kind;
-  return [](AppContext&, const QString& name, QString* error) {
-    if (error) *error = QStringLiteral("The file %1 could not be saved.").arg(name);
-    return false;
+  return [kind](AppContext& ctx, const QString& name, QString* error) {
+    TestFileKind fileKind = TestFileKind::Chart;
+    if (kind == SaveKind::Deviation) fileKind = TestFileKind::Deviation;
+    if (kind == SaveKind::Field)
+      fileKind = ctx.state->TestKind == QLatin1String("UFF") ? TestFileKind::UFF : TestFileKind::BSV;
+    const TestFileResult r = saveTestFile(fileKind, ctx, name);
+    if (!r.ok && error) *error = r.message;
+    return r.ok;
   };
 }
 
