@@ -9,10 +9,7 @@
 #include <QShowEvent>
 
 #include "common/app_settings.h"
-#if __has_include("common/chart_geometry.h")
 #include "common/chart_geometry.h"
-#define EVU_HAVE_CHART_GEOMETRY 1
-#endif
 #include "records/file_manager_rules.h"
 #include "records/save_rules.h"
 #include "shell/leave_rules.h"
@@ -142,6 +139,8 @@ void FileManager::loadChosenFile() {
       return;
   }
 
+  const bool chartKind =
+      s.TestKind == QLatin1String("Quor") || s.TestKind == QLatin1String("Velmo");
   const QString path = QDir(folder_).filePath(name);
   QString error;
   if (!reader_ || !reader_(ctx(), path, &error)) {
@@ -151,11 +150,9 @@ void FileManager::loadChosenFile() {
     return;
   }
 
-  // The chart targets follow the kind the file brought.
-#ifdef EVU_HAVE_CHART_GEOMETRY
-  if (s.TestKind == QLatin1String("Quor")) CQpoints(s);
+  // Chart files set the chart's targets; a radial chart file ("Velmo") the radial ones.
+  if (chartKind) CQpoints(s);
   if (s.TestKind == QLatin1String("Velmo")) CVpoints(s);
-#endif
   applyLoadedFileBookkeeping(s, name);
   ++s.PatientLoadCount;
   chosenFileName_ = path;

@@ -172,9 +172,14 @@ bool SaveDialog::patientStillHeld() const {
 void SaveDialog::acceptName(const QString& typed) {
   if (isClosing()) return;
   chosenFileName_ = typed;
+  if (chosenFileName_.isEmpty()) return;
+  // A folder part or a control character is never taken, whatever the name begins with.
+  if (const QString problem = pathPartProblem(chosenFileName_); !problem.isEmpty()) {
+    ctx().dialogs->notice(refusedNameNotice(chosenFileName_, problem));
+    return;
+  }
   if (isIgnoredSaveName(chosenFileName_)) return;
   chosenFileName_ = withExtension(chosenFileName_, extension_);
-
   if (const QString problem = bareFileNameProblem(chosenFileName_); !problem.isEmpty()) {
     ctx().dialogs->notice(refusedNameNotice(chosenFileName_, problem));
     return;

@@ -41,10 +41,7 @@ bool isIgnoredSaveName(const QString& name) {
   return name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1String("*."));
 }
 
-QString bareFileNameProblem(const QString& name) {
-  if (name.isEmpty()) return QStringLiteral("The file name is empty.");
-  if (name.startsWith(QLatin1Char('.')))
-    return QStringLiteral("A file name must not begin with \".\".");
+QString pathPartProblem(const QString& name) {
   for (QChar c : name) {
     if (c.unicode() < 32 || c.unicode() == 127)
       return QStringLiteral("A file name must not contain control characters.");
@@ -53,14 +50,19 @@ QString bareFileNameProblem(const QString& name) {
     return QStringLiteral("A file name must not contain a folder (\"/\" or \"\\\").");
   if (name.contains(QLatin1Char(':')))
     return QStringLiteral("A file name must not contain a drive (\":\").");
+  return {};
+}
+
+QString bareFileNameProblem(const QString& name) {
+  if (name.isEmpty()) return QStringLiteral("The file name is empty.");
+  if (const QString p = pathPartProblem(name); !p.isEmpty()) return p;
+  if (name.startsWith(QLatin1Char('.')))
+    return QStringLiteral("A file name must not begin with \".\".");
   static const QString refused = QStringLiteral("*?\"<>|");
   for (QChar c : name) {
     if (refused.contains(c))
       return QStringLiteral("A file name must not contain any of the characters * ? \" < > |.");
   }
-  // Without separators ".." can only be the whole name, which begins with "." above;
-  // kept for clarity should the separator rule ever change.
-  if (name == QLatin1String("..")) return QStringLiteral("A file name must not be \"..\".");
   return {};
 }
 

@@ -44,6 +44,10 @@ bool isIgnoredSaveName(const QString& name);
 // examiner.
 QString bareFileNameProblem(const QString& name);
 
+// The part of the rule above that concerns places: a folder separator, a drive colon or
+// a control character. Empty when there is none.
+QString pathPartProblem(const QString& name);
+
 // The notice for a refused name.
 QString refusedNameNotice(const QString& name, const QString& problem);
 
