@@ -12,6 +12,7 @@
 #include "common/chart_geometry.h"
 #include "records/file_manager_rules.h"
 #include "records/save_rules.h"
+#include "records/testfile_io.h"
 #include "shell/leave_rules.h"
 
 namespace evu {
@@ -33,7 +34,7 @@ FileManager::FileManager(AppContext& ctx, TestFileReader reader, QWidget* parent
     : Form(ctx, QStringLiteral("FileManager"), parent),
       reader_(reader ? std::move(reader) : defaultTestFileReader()) {
   buildWindow();
-  folder_ = testFilesFolder(ctx.programFolder);
+  folder_ = testFilesFolder(ctx);
   pattern_ = fileManagerPattern(state().TestKind);
   refreshList();
 }
@@ -144,9 +145,7 @@ void FileManager::loadChosenFile() {
   const QString path = QDir(folder_).filePath(name);
   QString error;
   if (!reader_ || !reader_(ctx(), path, &error)) {
-    QString text = invalidTestFileNotice(name);
-    if (!error.isEmpty()) text += QStringLiteral("\r\n") + error;
-    ctx().dialogs->notice(text);
+    ctx().dialogs->notice(error.isEmpty() ? invalidTestFileNotice(name) : error);
     return;
   }
 

@@ -8,12 +8,9 @@ namespace evu {
 TestFileReader defaultTestFileReader() {
   return [](AppContext& ctx, const QString& path, QString* error) {
     const auto kind = kindForTestKind(ctx.state->TestKind);
-    if (!kind) {
-      if (error) *error = kNotValidTestFile;
-      return false;
-    }
+    if (!kind) return false;
     const TestFileResult r = loadTestFile(*kind, ctx, path);
-    if (!r.ok && error) *error = r.reason;
+    if (!r.ok && error) *error = r.message;
     return r.ok;
   };
 }

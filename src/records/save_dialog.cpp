@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "common/app_settings.h"
+#include "records/testfile_io.h"
 
 namespace evu {
 
@@ -139,7 +140,7 @@ void SaveDialog::loadSteps() {
 void SaveDialog::fillFileList() {
   const QSignalBlocker block(file1_);
   file1_->clear();
-  file1_->addItems(listFilesByPattern(testFilesFolder(ctx().programFolder), QStringLiteral("*.trn")));
+  file1_->addItems(listFilesByPattern(testFilesFolder(ctx()), QStringLiteral("*.trn")));
   file1_->setCurrentRow(-1);
 }
 
@@ -197,7 +198,7 @@ void SaveDialog::acceptName(const QString& typed) {
   }
 
   SharedState& s = state();
-  const QString folder = testFilesFolder(ctx().programFolder);
+  const QString folder = testFilesFolder(ctx());
   // On disk a name is matched without regard to case, as the stored names always were;
   // the file written is the one already there under any case.
   QString name = chosenFileName_;
@@ -229,7 +230,7 @@ void SaveDialog::acceptName(const QString& typed) {
   s.TestFileName = name;
   if (kind_ == SaveKind::Chart || kind_ == SaveKind::Deviation) s.ChartUnsaved = 0;
   else s.FieldUnsaved = 0;
-  ctx().dialogs->notice(QStringLiteral("File is saved "));
+  ctx().dialogs->notice(kFileSavedNotice);
   close();
 }
 

@@ -82,16 +82,6 @@ bool isOwnTestFile(const QString& name, const QString& testFileName, const QStri
          name.compare(testFileName, Qt::CaseInsensitive) == 0;
 }
 
-QString testFilesFolder(const QString& programFolder) {
-  QDir program(programFolder);
-  const QString standard = QStringLiteral("Testfiles");
-  if (QFileInfo(program.filePath(standard)).isDir()) return program.filePath(standard);
-  const QStringList dirs = program.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString& d : dirs)
-    if (d.compare(standard, Qt::CaseInsensitive) == 0) return program.filePath(d);
-  return program.filePath(standard);
-}
-
 QString existingEntryName(const QString& folder, const QString& name) {
   if (name.isEmpty()) return {};
   QDir dir(folder);

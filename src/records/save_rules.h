@@ -58,10 +58,6 @@ QString replaceFileQuestion(const QString& name);
 // extension as the proposal gives it), compared without regard to case.
 bool isOwnTestFile(const QString& name, const QString& testFileName, const QString& extension);
 
-// The "Testfiles" folder of the program folder. Folder names are matched without regard
-// to case; when no such folder exists the path of "Testfiles" is given all the same.
-QString testFilesFolder(const QString& programFolder);
-
 // The name under which `name` exists in `folder`, matched without regard to case (the
 // exact name first); empty when there is none.
 QString existingEntryName(const QString& folder, const QString& name);

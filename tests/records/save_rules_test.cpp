@@ -72,12 +72,7 @@ TEST(SaveRules, OwnFileIsTheHeldNameWithoutRegardToCase) {
 
 TEST(SaveRules, FolderAndListing) {
   QTemporaryDir tmp;
-  QDir(tmp.path()).mkpath("TestFiles");
-  EXPECT_EQ(testFilesFolder(tmp.path()), QDir(tmp.path()).filePath("TestFiles"));
-  QTemporaryDir none;
-  EXPECT_EQ(testFilesFolder(none.path()), QDir(none.path()).filePath("Testfiles"));
-
-  const QString f = testFilesFolder(tmp.path());
+  const QString f = tmp.path();
   for (const char* n : {"b.evu", "A.EVU", "c.Evu", "d.trn", "e.evu.bak", ".h.evu"}) touch(f + "/" + n);
   QDir(f).mkpath("sub.evu");
   EXPECT_EQ(listFilesByPattern(f, "*.evu"), (QStringList{"A.EVU", "b.evu", "c.Evu"}));
