@@ -206,6 +206,14 @@ void FileManager::cancel() {
   close();
 }
 
+void FileManager::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    cancel();
+    return;
+  }
+  Form::keyPressEvent(event);
+}
+
 bool FileManager::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();

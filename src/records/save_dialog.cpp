@@ -239,6 +239,14 @@ void SaveDialog::cancel() {
   close();
 }
 
+void SaveDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    cancel();
+    return;
+  }
+  Form::keyPressEvent(event);
+}
+
 bool SaveDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();

@@ -302,6 +302,11 @@ TEST_F(FileManagerTest, CancelAndEscapeCloseWithoutChanges) {
     QTest::keyClick(m->fileList(), Qt::Key_Escape);
     EXPECT_TRUE(m->isClosing());
   }
+  {
+    auto m = open();
+    QTest::keyClick(m.get(), Qt::Key_Escape);  // anywhere in the window
+    EXPECT_TRUE(m->isClosing());
+  }
   EXPECT_TRUE(read.isEmpty());
   EXPECT_EQ(p.state.PatientName, "Held Patient");
   EXPECT_EQ(p.state.OpenedFromFile, 0);

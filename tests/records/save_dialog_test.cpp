@@ -221,6 +221,10 @@ TEST_F(SaveDialogTest, KeysOfTheNameBox) {
   EXPECT_TRUE(e->isClosing());
   EXPECT_EQ(written.size(), 1);
 
+  auto g = open(SaveKind::Chart);
+  QTest::keyClick(g.get(), Qt::Key_Escape);
+  EXPECT_TRUE(g->isClosing());
+
   auto f = open(SaveKind::Chart);
   f->nameBox()->setText("brown");
   QTest::keyClick(f->okButton(), Qt::Key_Enter);
