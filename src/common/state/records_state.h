@@ -68,6 +68,12 @@ struct RecordsState {
   // Raised by every load of a test file, so that a window kept open across a load can
   // tell that the patient it was opened for has been replaced.
   int PatientLoadCount = 0;
+
+  // The patient dialog's edit mode: 1 while an accepted patient is being edited. Kept
+  // while the dialog is closed and opened again.
+  int PatientDialogEditMode = 0;
+  // Step of the deviation test's movable line, set by the patient dialog.
+  double DeviationStepXDeg = 1.0, DeviationStepYDeg = 1.0;
 };
 
 }  // namespace evu

@@ -1,0 +1,419 @@
+#include "shell/test_kind_menu.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/number_text.h"
+#include "common/text_codec.h"
+#include "shell/leave_rules.h"
+#include "shell/resizer.h"
+#include "shell/test_kind_menu_rules.h"
+
+#if __has_include("shell/fixed_texts.h")
+#include "shell/fixed_texts.h"
+#define HAVE_FIXED_TEXTS 1
+#endif
+
+namespace evu {
+
+namespace {
+
+// The window frame (title bar and borders) is part of the design size, not of the
+// client area.
+constexpr double kFrameWidth = 90, kFrameHeight = 405;
+
+const QString kReminderTitle = QStringLiteral("EVU");
+const QString kQuestionTitle = QStringLiteral("Velmo EVU");
+
+QFont menuFont(const char* family, double points, bool bold = true) {
+  QFont f(QString::fromLatin1(family));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// Raised 3-D look of the buttons and options.
+const char* const kButtonStyle =
+    "QPushButton { background: #d8d4cc; color: #101010; border: 2px outset #f4f2ee; border-radius: 2px; }"
+    "QPushButton:pressed { border-style: inset; }"
+    "QPushButton:focus { border-color: #303030; }"
+    "QPushButton:disabled { color: #8a8680; }";
+const char* const kOptionStyle =
+    "QRadioButton { background: #d8d4cc; color: #101010; border: 2px outset #f4f2ee; border-radius: 2px;"
+    " padding-left: 10px; }"
+    "QRadioButton:focus { border-color: #303030; }";
+const char* const kPanelStyle =
+    "QPushButton { background: #e8e2d0; color: #1c1c60; border: 3px ridge #f8f4ec; }";
+
+}  // namespace
+
+const TestKindMenuSpec& TestKindMenuSpec::forChart() {
+  static const TestKindMenuSpec s{
+      "mainA",
+      false,
+      "Velmo EVU - Plot Eye Movements (PEM)",
+      10095,
+      8670,
+      QColor(115, 135, 172),
+      {"Command3D1", 6600, 4800, 1935, 735},
+      {"Command3D3", 6600, 3360, 1935, 735},
+      {"Command3D2", 6600, 6240, 1935, 735},
+      {"Option3D4", 1320, 3360, 3735, 735},
+      {"Option3D1", 1320, 4800, 3735, 735},
+      {"SSCommand4", 1320, 6240, 3720, 750},
+      {"SSCommand3", 2640, 1320, 4815, 495},
+  };
+  return s;
+}
+
+const TestKindMenuSpec& TestKindMenuSpec::forField() {
+  static const TestKindMenuSpec s{
+      "mainB",
+      true,
+      "Velmo EVU - Field of BSV Test",
+      10050,
+      8910,
+      QColor(172, 136, 164),
+      {"Command3D1", 6210, 5160, 1935, 735},
+      {"Command3D3", 6240, 3735, 1935, 735},
+      {"Command3D2", 6255, 6720, 1935, 735},
+      {"Option3D1", 1320, 3720, 3015, 735},
+      {"Option3D5", 1320, 5280, 3015, 615},
+      {"SSCommand1", 1320, 6720, 3060, 675},
+      {"SSCommand3", 2565, 1560, 4260, 495},
+  };
+  return s;
+}
+
+TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
+    : Form(ctx, QString::fromLatin1(spec.formName)), spec_(spec) {
+  setWindowTitle(QString::fromLatin1(spec.designCaption));
+  // A fixed single border with a close box, no minimise or maximise box.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  resizeTwips(spec.designWidth - kFrameWidth, spec.designHeight - kFrameHeight);
+  setFont(menuFont("MS Sans Serif", 8.25));
+
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setNativeMenuBar(false);
+  QAction* backup = menuBar_->addAction(QStringLiteral("&Back-up Files"));
+  backup->setObjectName(QStringLiteral("BackFiles"));
+  QAction* aboutAction = menuBar_->addAction(QStringLiteral("&About"));
+  aboutAction->setObjectName(QStringLiteral("aboutevu"));
+  connect(backup, &QAction::triggered, this, [this]() { backupFiles(); });
+  connect(aboutAction, &QAction::triggered, this, [this]() { about(); });
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, width(), menuHeight);
+  const double top = twipsY(menuHeight);  // controls sit below the menu bar
+
+  auto place = [&](QWidget* w, const TestKindMenuSpec::Place& p) {
+    w->setObjectName(QString::fromLatin1(p.name));
+    placeTwips(w, p.left, p.top + top, p.width, p.height);
+  };
+  auto button = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setFont(menuFont("MS Sans Serif", 12));
+    b->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    b->setAutoDefault(false);
+    place(b, p);
+    return b;
+  };
+  auto option = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
+    auto* o = new QRadioButton(caption, this);
+    o->setFont(menuFont("Georgia", 14.25));
+    o->setStyleSheet(QString::fromLatin1(kOptionStyle));
+    o->setAutoFillBackground(true);
+    place(o, p);
+    return o;
+  };
+
+  captionPanel_ = button(spec.captionPanel, QString());
+  captionPanel_->setFont(menuFont("Times New Roman", 15.75));
+  captionPanel_->setStyleSheet(QString::fromLatin1(kPanelStyle));
+  captionPanel_->setFocusPolicy(Qt::NoFocus);  // shows a caption, does nothing
+  oldPatients_ = button(spec.oldPatients, QStringLiteral("&Old Patients"));
+  newPatient_ = button(spec.newPatient, QStringLiteral("&New Patient"));
+  testData_ = button(spec.testData, QStringLiteral("&Test Data"));
+  runOption_ = option(spec.runOption, runOptionCaption(QString(), spec.fieldMenu));
+  viewOption_ = option(spec.viewOption, QStringLiteral("&View Tests"));
+  exit_ = button(spec.exit, QStringLiteral("E&xit"));
+
+  // The run and view options form one group: choosing one clears the other.
+  options_ = new QButtonGroup(this);
+  options_->setExclusive(true);
+  options_->addButton(runOption_);
+  options_->addButton(viewOption_);
+
+  setTabOrder(runOption_, viewOption_);
+  setTabOrder(viewOption_, exit_);
+  setTabOrder(exit_, oldPatients_);
+  setTabOrder(oldPatients_, newPatient_);
+  setTabOrder(newPatient_, testData_);
+
+  // One action per click: the options act on their click only.
+  connect(newPatient_, &QPushButton::clicked, this, [this]() { newPatient(); });
+  connect(oldPatients_, &QPushButton::clicked, this, [this]() { oldPatients(); });
+  connect(testData_, &QPushButton::clicked, this, [this]() { testData(); });
+  connect(runOption_, &QRadioButton::clicked, this, [this]() { runOption(); });
+  connect(viewOption_, &QRadioButton::clicked, this, [this]() { viewOption(); });
+  connect(exit_, &QPushButton::clicked, this, [this]() { GTMain(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{newPatient_, oldPatients_, testData_, runOption_, viewOption_,
+                                                     exit_})
+    w->installEventFilter(this);
+
+  opening();
+}
+
+void TestKindMenu::opening() {
+  SharedState& s = state();
+  AppContext& c = ctx();
+  // 1. The fixed texts, as the main menu's start-up sets them; the subtitle on the panel.
+#ifdef HAVE_FIXED_TEXTS
+  subtitle_ = storeFixedTexts(s);
+#else
+  subtitle_ = Shrink(s.EncodedSubtitle).value_or(QString());
+#endif
+  captionPanel_->setText(subtitle_);
+  // 2.-4. Taskbar hidden, deviation results in prism dioptres, screen saver kept off.
+  c.system->showTaskbar(false);
+  if (!spec_.fieldMenu) s.DeviationViewInPd = -1;
+  c.system->setScreenSaverRunning();
+  if (spec_.fieldMenu) {
+    // 5.-7. Where the field tests find the ball cursor, the ball speed, every other
+    // meridian.
+    s.IconFolder = c.programFolder + QLatin1Char('/');
+    s.BallStepPx = readSpeedFile(c.programFolder, s.BallStepPx);
+    s.EveryOtherMeridian = -1;
+  }
+  // 8. The run option's caption.
+  runOption_->setText(runOptionCaption(s.TestKind, spec_.fieldMenu));
+  if (spec_.fieldMenu) {
+    // 9. The results start on the newest test that has been run.
+    s.ReverseHatchedArea = 0;
+    s.ShownTestIndex = fieldMenuShownTestIndex(s, s.ShownTestIndex);
+  } else if (s.ScreenWidthMm > 0 && s.ScreenHeightMm > 0) {
+    // 10. The longer screen side over the shorter.
+    const double w = s.ScreenWidthMm, h = s.ScreenHeightMm;
+    s.ScreenAspect = static_cast<float>(w >= h ? w / h : h / w);
+  }
+}
+
+void TestKindMenu::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  runResizeSteps();
+}
+
+void TestKindMenu::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), menuBar_->height());
+  if (shownOnce_ && isVisible()) runResizeSteps();
+}
+
+void TestKindMenu::runResizeSteps() {
+  // Sizing the window re-enters the handling; it runs again once the size has settled.
+  if (inResize_) {
+    resizeAgain_ = true;
+    return;
+  }
+  inResize_ = true;
+  int passes = 0;
+  do {
+    resizeAgain_ = false;
+    resizeSteps();
+  } while (resizeAgain_ && ++passes < 3);
+  inResize_ = false;
+}
+
+void TestKindMenu::resizeSteps() {
+  const SharedState& s = state();
+  ResizeForm(this, true);
+  centreOnScreen();
+  if (s.ScreenWidthMm >= 250 && s.ScreenHeightMm >= 250 && s.TwipsPerMmX > 0 && s.TwipsPerMmY > 0) {
+    const double w = s.ScreenWidthMm * 0.6 * s.TwipsPerMmX;
+    const double h = s.ScreenHeightMm * 0.87 * s.TwipsPerMmY;
+    if (pxX(w) != width() || pxY(h) != height()) {
+      resizeTwips(w, h);
+      centreOnScreen();
+      update();
+    }
+  }
+  ctx().system->showTaskbar(false);
+  if (spec_.fieldMenu) {
+    newPatient_->setEnabled(true);
+    oldPatients_->setEnabled(true);
+  }
+  newPatient_->setFocus(Qt::OtherFocusReason);
+  captionPanel_->setText(captionPanelText(s.TestKind, subtitle_));
+  setWindowTitle(menuWindowCaption(s.TestKind, QString::fromLatin1(spec_.designCaption)));
+}
+
+void TestKindMenu::paintEvent(QPaintEvent* event) {
+  // The menu's background picture: its colour, lit from the top.
+  QPainter p(this);
+  QLinearGradient g(0, 0, 0, height());
+  g.setColorAt(0.0, spec_.background.lighter(130));
+  g.setColorAt(0.45, spec_.background);
+  g.setColorAt(1.0, spec_.background.darker(135));
+  p.fillRect(rect(), g);
+  p.setPen(QPen(spec_.background.lighter(112), 1));
+  for (int y = menuBar_->height() + 6; y < height(); y += 6) p.drawLine(0, y, width(), y);
+  Form::paintEvent(event);
+}
+
+void TestKindMenu::newPatient() { ctx().windows->open(QStringLiteral("ptdata")); }
+
+void TestKindMenu::oldPatients() {
+  // The file manager starts afresh each time.
+  const QString fm = QStringLiteral("FileManager");
+  if (ctx().windows->isLoaded(fm)) ctx().windows->close(fm);
+  ctx().windows->open(fm, ShowMode::Modal);
+}
+
+void TestKindMenu::testData() {
+  if (state().PatientEntered != 0) ctx().windows->open(QStringLiteral("ttdata"));
+  else ctx().dialogs->notice(QStringLiteral("Please enter the patient data first"), kReminderTitle);
+}
+
+QString TestKindMenu::testScreen() const {
+  const QString& kind = state().TestKind;
+  if (!spec_.fieldMenu) {
+    if (kind == QLatin1String("Quor")) return QStringLiteral("TestRtN");
+    if (kind == QLatin1String("Torsion")) return QStringLiteral("Radial9D");
+  } else {
+    if (kind == QLatin1String("BSV")) return QStringLiteral("CentreBSVL");
+    if (kind == QLatin1String("UFF")) return QStringLiteral("uffTestD");
+  }
+  return {};
+}
+
+void TestKindMenu::runOption() {
+  const SharedState& s = state();
+  Dialogs& dlg = *ctx().dialogs;
+  if (s.PatientEntered != 1) {
+    dlg.notice(QStringLiteral("Enter patient data first"), kReminderTitle);
+    return;
+  }
+  if (s.TestDataEntered == 0) {
+    dlg.notice(QStringLiteral("Enter test data first"), kReminderTitle);
+    return;
+  }
+  if (!spec_.fieldMenu && s.RightEyeDone == -1 && s.LeftEyeDone == -1) {
+    const QString q = QStringLiteral("Would you like to repeat test no: ") + numberText(s.TestCount);
+    if (dlg.ask(q, MsgButtons::YesNoCancel, kQuestionTitle) != MsgAnswer::Yes) return;
+  }
+  const QString screen = testScreen();
+  if (!screen.isEmpty()) ctx().windows->open(screen, ShowMode::Modeless);
+}
+
+void TestKindMenu::viewOption() {
+  const SharedState& s = state();
+  Dialogs& dlg = *ctx().dialogs;
+  QString window;
+  if (!spec_.fieldMenu) {
+    const bool right = s.RightTested == QLatin1String("OD");
+    const bool left = s.LeftTested == QLatin1String("OS");
+    if (!right && !left) {
+      dlg.notice(QStringLiteral("Test both eyes first"), kReminderTitle);
+      return;
+    }
+    if (!right) {
+      dlg.notice(QStringLiteral("Test right eye first"), kReminderTitle);
+      return;
+    }
+    if (!left) {
+      dlg.notice(QStringLiteral("Test left eye first"), kReminderTitle);
+      return;
+    }
+    // A loaded radial chart shows in the chart results like the chart test.
+    if (s.TestKind == QLatin1String("Quor") || s.TestKind == QLatin1String("Velmo")) window = QStringLiteral("dou2");
+    else if (s.TestKind == QLatin1String("Torsion")) window = QStringLiteral("DTorsion7");
+  } else {
+    const QString first = QStringLiteral("First perform test");
+    if (s.FileLoaded == 0 && s.TestCount == 0) {
+      dlg.notice(first, kQuestionTitle);
+      return;
+    }
+    if (s.TestKind == QLatin1String("BSV") && s.BSVTestPending == -1 && s.TestCount == 1) {
+      dlg.notice(first, kQuestionTitle);
+      return;
+    }
+    if (s.TestKind == QLatin1String("UFF") && s.UFOFTestPending == -1) {
+      const QString n = numberText(s.TestCount);
+      const QString ufofTitle = QStringLiteral("EVU - UFOF");
+      if (s.TestCount == 1) dlg.notice(first, kQuestionTitle);
+      else if (s.RightEyeDone == 0 && s.LeftEyeDone == 0)
+        dlg.notice(QStringLiteral("Please perform both eyes test no  ") + n, ufofTitle);
+      else if (s.RightEyeDone == 0)
+        dlg.notice(QStringLiteral("Please perform right test no  ") + n, ufofTitle);
+      else if (s.LeftEyeDone == 0)
+        dlg.notice(QStringLiteral("Please perform left test no  ") + n, ufofTitle);
+      return;
+    }
+    window = s.TestKind == QLatin1String("BSV") ? QStringLiteral("BSVShow2") : QStringLiteral("DUFOF");
+  }
+  if (!window.isEmpty()) ctx().windows->open(window, ShowMode::Modal);
+}
+
+void TestKindMenu::backupFiles() { ctx().dialogs->notice(QStringLiteral("No external backup allowed")); }
+
+void TestKindMenu::about() { ctx().windows->open(QStringLiteral("About")); }
+
+bool TestKindMenu::leaveSteps() {
+  SharedState& s = state();
+  const QString question = unsavedTestsQuestion(s);
+  if (!question.isEmpty() &&
+      ctx().dialogs->ask(question, MsgButtons::OkCancel, kQuestionTitle) != MsgAnswer::Ok)
+    return false;
+  emptyWorkFolder(s.AppFolder.isEmpty() ? ctx().programFolder : s.AppFolder);
+  ClearData();
+  return true;
+}
+
+void TestKindMenu::ClearData() { clearTestKindMenuData(state(), spec_.fieldMenu); }
+
+void TestKindMenu::GTMain() {
+  if (leaving_ || !leaveSteps()) return;
+  leaving_ = true;
+  handOver(this, QStringLiteral("mainC"));
+}
+
+bool TestKindMenu::queryClose() {
+  if (leaving_) return true;
+  // The close box leaves the menu as "Exit" does; Cancel on the question keeps it.
+  if (!leaveSteps()) return false;
+  leaving_ = true;
+  AppContext& c = ctx();
+  c.app->post([&c]() { c.windows->open(QStringLiteral("mainC")); });
+  return true;
+}
+
+bool TestKindMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if (k == Qt::Key_Escape) {
+      GTMain();
+      return true;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      if (watched == runOption_) {
+        runOption_->setChecked(true);
+        runOption();
+      } else if (watched == viewOption_) {
+        viewOption_->setChecked(true);
+        viewOption();
+      } else if (auto* b = qobject_cast<QPushButton*>(watched)) {
+        b->click();
+      }
+      return true;
+    }
+  }
+  return Form::eventFilter(watched, event);
+}
+
+}  // namespace evu

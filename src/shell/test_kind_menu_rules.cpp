@@ -1,0 +1,101 @@
+#include "shell/test_kind_menu_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+#include "common/latin1.h"
+
+namespace evu {
+
+float ballStepFromSpeedFile(const QByteArray& content, float current) {
+  const QString text = fromFileBytes(content);
+  QString item;
+  float step = current;
+  auto take = [&]() {
+    if (item.isEmpty()) return;
+    bool ok = false;
+    const double v = item.toDouble(&ok);  // C locale: "." is the decimal point
+    if (ok && std::isfinite(v) && v > 0 && v <= kMaxBallStepPx) step = static_cast<float>(v);
+    item.clear();
+  };
+  for (QChar c : text) {
+    if (c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+        c == QLatin1Char('\n'))
+      take();
+    else
+      item += c;
+  }
+  take();
+  return step;
+}
+
+float readSpeedFile(const QString& programFolder, float current) {
+  QFile f(QDir(programFolder).filePath(QStringLiteral("speed.dat")));
+  if (!f.open(QIODevice::ReadOnly)) return current;
+  return ballStepFromSpeedFile(f.readAll(), current);
+}
+
+QString runOptionCaption(const QString& kind, bool fieldMenu) {
+  if (kind == QLatin1String("Quor")) return QStringLiteral("&Plot Eye Movements (PEM)");
+  if (kind == QLatin1String("Torsion")) return QStringLiteral("&Measure Deviation");
+  if (kind == QLatin1String("BSV")) return QStringLiteral("Test Field of &BSV");
+  if (kind == QLatin1String("UFF")) return QStringLiteral("Test &UFOF");
+  return fieldMenu ? QStringLiteral("Field of &BSV Test") : QStringLiteral("&Plot Eye Movements (PEM)");
+}
+
+QString captionPanelText(const QString& kind, const QString& subtitle) {
+  if (kind == QLatin1String("Torsion")) return QStringLiteral("EVU - Measure Deviation");
+  if (kind == QLatin1String("BSV")) return QStringLiteral("EVU - BSV Test");
+  if (kind == QLatin1String("UFF")) return QStringLiteral("EVU - UFOF Test");
+  return subtitle;
+}
+
+QString menuWindowCaption(const QString& kind, const QString& designCaption) {
+  if (kind == QLatin1String("Torsion")) return QStringLiteral("Velmo EVU - Measure Deviation - Velmo Test");
+  if (kind == QLatin1String("BSV")) return QStringLiteral("Velmo EVU - Field of BSV Test");
+  if (kind == QLatin1String("UFF")) return QStringLiteral("Velmo EVU - Uniocular Field of Fixation (UFOF) Test");
+  return designCaption;
+}
+
+int fieldMenuShownTestIndex(const SharedState& s, int current) {
+  int pending = 0;
+  if (s.TestKind == QLatin1String("BSV")) pending = s.BSVTestPending;
+  else if (s.TestKind == QLatin1String("UFF")) pending = s.UFOFTestPending;
+  else return current;
+  return (pending == -1 && s.TestCount > 1) ? s.TestCount - 2 : s.TestCount - 1;
+}
+
+void clearTestKindMenuData(SharedState& s, bool fieldMenu) {
+  s.RightTested.clear();
+  s.LeftTested.clear();
+  for (int i = 0; i <= s.LastTestIndex && i < s.TestInfo.columns(); ++i)
+    for (int f = 0; f < TestInfoTable::kFieldCount; ++f) (*s.TestInfo.field(f))[i].clear();
+  if (fieldMenu) s.TestKind = QStringLiteral("Quor");
+  s.TestCount = 0;
+  s.ShownTestIndex = 0;
+  s.LastTestIndex = 0;
+  s.TestDataIndex = 0;
+  s.PatientEntered = 1;
+  s.TestDataEntered = 0;
+  s.FileLoaded = 0;
+  s.RightEyePending = 0;
+  s.LeftEyePending = 0;
+  s.RightEyeDone = 0;
+  s.LeftEyeDone = 0;
+  s.BSVTestPending = 0;
+  s.UFOFTestPending = 0;
+  s.TestFileName.clear();
+  s.BallStepPx = 0;
+  s.TestStartSec = 0;
+  s.TestEndSec = 0;
+  if (fieldMenu) {
+    s.FieldUnsaved = 0;
+    s.IPDMm = 0;
+    s.UFOFEye.clear();
+  } else {
+    s.ChartUnsaved = 0;
+  }
+}
+
+}  // namespace evu
