@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/number_text.h"
 #include "records/patient_dialog_style.h"
 #include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
@@ -107,6 +108,7 @@ void PatientDialog::initilise() {
   SharedState& s = state();
   s.DeviationStepXDeg = 1.0;
   s.DeviationStepYDeg = 1.0;
+  s.ChartSpanDeg = roundToInt32(s.ScreenSpanDeg);
 }
 
 void PatientDialog::applyFieldStates(bool focusName) {

@@ -6,15 +6,13 @@
 #include <QPushButton>
 
 #include "common/app_settings.h"
-#if __has_include("common/chart_geometry.h")
 #include "common/chart_geometry.h"
-#define HAVE_CQPOINTS 1
-#endif
 #include "common/number_text.h"
 #include "records/patient_dialog_style.h"
 #include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
 #include "records/test_data_rules.h"
+#include "shell/system_services.h"
 
 namespace evu {
 
@@ -181,9 +179,7 @@ void TestDataDialog::accept() {
       return;
   }
 
-#ifdef HAVE_CQPOINTS
   if (s.TestKind == QLatin1String("Quor")) CQpoints(s);
-#endif
   if (const auto ipd = ipdFromTestField(s.TestInfo.get(s.TestInfo.Param2, 0))) s.IPDMm = *ipd;
 
   // Test n is column n - 1: the new test's column follows the tests held.
@@ -198,8 +194,8 @@ void TestDataDialog::accept() {
   s.TestCount += 1;
   s.TestDataEntered = 1;
 
-  ctx().system->showTaskbar(false);
-  ctx().system->setScreenSaverRunning();
+  ShowTaskbar(ctx(), 0);
+  SetScreenSaverRunning(ctx());
   s.TestStartSec = ctx().clock->secondsSinceMidnight();
   setMenuTestDataEnabled(ctx(), QStringLiteral("mainA"), false);
   setMenuTestDataEnabled(ctx(), QStringLiteral("mainB"), false);

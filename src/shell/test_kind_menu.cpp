@@ -1,5 +1,6 @@
 #include "shell/test_kind_menu.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -9,23 +10,18 @@
 #include <QRadioButton>
 
 #include "common/number_text.h"
-#include "common/text_codec.h"
+#include "shell/fixed_texts.h"
 #include "shell/leave_rules.h"
+#include "shell/menu_art.h"
+#include "shell/picture_button.h"
 #include "shell/resizer.h"
+#include "shell/system_services.h"
 #include "shell/test_kind_menu_rules.h"
 
-#if __has_include("shell/fixed_texts.h")
-#include "shell/fixed_texts.h"
-#define HAVE_FIXED_TEXTS 1
-#endif
 
 namespace evu {
 
 namespace {
-
-// The window frame (title bar and borders) is part of the design size, not of the
-// client area.
-constexpr double kFrameWidth = 90, kFrameHeight = 405;
 
 const QString kReminderTitle = QStringLiteral("EVU");
 const QString kQuestionTitle = QStringLiteral("Velmo EVU");
@@ -37,18 +33,12 @@ QFont menuFont(const char* family, double points, bool bold = true) {
   return f;
 }
 
-// Raised 3-D look of the buttons and options.
-const char* const kButtonStyle =
-    "QPushButton { background: #d8d4cc; color: #101010; border: 2px outset #f4f2ee; border-radius: 2px; }"
-    "QPushButton:pressed { border-style: inset; }"
-    "QPushButton:focus { border-color: #303030; }"
-    "QPushButton:disabled { color: #8a8680; }";
+// Raised 3-D look of the options, in the colours of the buttons' picture.
 const char* const kOptionStyle =
-    "QRadioButton { background: #d8d4cc; color: #101010; border: 2px outset #f4f2ee; border-radius: 2px;"
-    " padding-left: 10px; }"
-    "QRadioButton:focus { border-color: #303030; }";
-const char* const kPanelStyle =
-    "QPushButton { background: #e8e2d0; color: #1c1c60; border: 3px ridge #f8f4ec; }";
+    "QRadioButton { color: #281800; border: 2px outset #f6e6b4; border-radius: 2px; padding-left: 10px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcecb4, stop:0.45 #debe68,"
+    " stop:0.55 #c8a44a, stop:1 #ecd082); }"
+    "QRadioButton:focus { border-color: #5a3c08; }";
 
 }  // namespace
 
@@ -94,47 +84,55 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
     : Form(ctx, QString::fromLatin1(spec.formName)), spec_(spec) {
   setWindowTitle(QString::fromLatin1(spec.designCaption));
   // A fixed single border with a close box, no minimise or maximise box.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  resizeTwips(spec.designWidth - kFrameWidth, spec.designHeight - kFrameHeight);
-  setFont(menuFont("MS Sans Serif", 8.25));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(menuFont("MS Sans Serif", 8.25, false));
 
   menuBar_ = new QMenuBar(this);
   menuBar_->setNativeMenuBar(false);
+  QFont barFont = QApplication::font();
+  barFont.setBold(false);
+  menuBar_->setFont(barFont);
   QAction* backup = menuBar_->addAction(QStringLiteral("&Back-up Files"));
   backup->setObjectName(QStringLiteral("BackFiles"));
   QAction* aboutAction = menuBar_->addAction(QStringLiteral("&About"));
   aboutAction->setObjectName(QStringLiteral("aboutevu"));
   connect(backup, &QAction::triggered, this, [this]() { backupFiles(); });
   connect(aboutAction, &QAction::triggered, this, [this]() { about(); });
-  const int menuHeight = menuBar_->sizeHint().height();
-  menuBar_->setGeometry(0, 0, width(), menuHeight);
-  const double top = twipsY(menuHeight);  // controls sit below the menu bar
 
-  auto place = [&](QWidget* w, const TestKindMenuSpec::Place& p) {
-    w->setObjectName(QString::fromLatin1(p.name));
-    placeTwips(w, p.left, p.top + top, p.width, p.height);
-  };
+  // The controls sit in the client area below the menu bar; their design places count
+  // from its top-left corner.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setProperty("resizerSkip", true);
+  client_->setProperty("resizerContainer", true);
+  setDesignSizeTwips(spec.designWidth, spec.designHeight);
+  layoutChrome();
+
   auto button = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = new PictureButton(client_);
+    b->setObjectName(QString::fromLatin1(p.name));
+    b->setText(caption);
     b->setFont(menuFont("MS Sans Serif", 12));
-    b->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    b->setAutoDefault(false);
-    place(b, p);
+    b->setTextColour(QColor(40, 24, 0));
+    placeTwips(b, p.left, p.top, p.width, p.height);
+    b->setPicture(testButtonPicture(b->size()));
     return b;
   };
   auto option = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
-    auto* o = new QRadioButton(caption, this);
+    auto* o = new QRadioButton(caption, client_);
+    o->setObjectName(QString::fromLatin1(p.name));
     o->setFont(menuFont("Georgia", 14.25));
     o->setStyleSheet(QString::fromLatin1(kOptionStyle));
-    o->setAutoFillBackground(true);
-    place(o, p);
+    placeTwips(o, p.left, p.top, p.width, p.height);
     return o;
   };
 
   captionPanel_ = button(spec.captionPanel, QString());
-  captionPanel_->setFont(menuFont("Times New Roman", 15.75));
-  captionPanel_->setStyleSheet(QString::fromLatin1(kPanelStyle));
-  captionPanel_->setFocusPolicy(Qt::NoFocus);  // shows a caption, does nothing
+  captionPanel_->setFont(menuFont("Times New Roman", 15.75, false));
+  captionPanel_->setPicture(captionPanelPicture(captionPanel_->size()));
+  captionPanel_->setTextColour(QColor(250, 226, 150));
+  captionPanel_->setDisplayOnly(true);  // shows a caption, does nothing
   oldPatients_ = button(spec.oldPatients, QStringLiteral("&Old Patients"));
   newPatient_ = button(spec.newPatient, QStringLiteral("&New Patient"));
   testData_ = button(spec.testData, QStringLiteral("&Test Data"));
@@ -155,12 +153,12 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
   setTabOrder(newPatient_, testData_);
 
   // One action per click: the options act on their click only.
-  connect(newPatient_, &QPushButton::clicked, this, [this]() { newPatient(); });
-  connect(oldPatients_, &QPushButton::clicked, this, [this]() { oldPatients(); });
-  connect(testData_, &QPushButton::clicked, this, [this]() { testData(); });
-  connect(runOption_, &QRadioButton::clicked, this, [this]() { runOption(); });
-  connect(viewOption_, &QRadioButton::clicked, this, [this]() { viewOption(); });
-  connect(exit_, &QPushButton::clicked, this, [this]() { GTMain(); });
+  connect(newPatient_, &QAbstractButton::clicked, this, [this]() { newPatient(); });
+  connect(oldPatients_, &QAbstractButton::clicked, this, [this]() { oldPatients(); });
+  connect(testData_, &QAbstractButton::clicked, this, [this]() { testData(); });
+  connect(runOption_, &QAbstractButton::clicked, this, [this]() { runOption(); });
+  connect(viewOption_, &QAbstractButton::clicked, this, [this]() { viewOption(); });
+  connect(exit_, &QAbstractButton::clicked, this, [this]() { GTMain(); });
   for (QWidget* w : std::initializer_list<QWidget*>{newPatient_, oldPatients_, testData_, runOption_, viewOption_,
                                                      exit_})
     w->installEventFilter(this);
@@ -168,20 +166,22 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
   opening();
 }
 
+void TestKindMenu::layoutChrome() {
+  const int mh = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, width(), mh);
+  client_->setGeometry(0, mh, width(), std::max(0, height() - mh));
+}
+
 void TestKindMenu::opening() {
   SharedState& s = state();
   AppContext& c = ctx();
   // 1. The fixed texts, as the main menu's start-up sets them; the subtitle on the panel.
-#ifdef HAVE_FIXED_TEXTS
   subtitle_ = storeFixedTexts(s);
-#else
-  subtitle_ = Shrink(s.EncodedSubtitle).value_or(QString());
-#endif
   captionPanel_->setText(subtitle_);
   // 2.-4. Taskbar hidden, deviation results in prism dioptres, screen saver kept off.
-  c.system->showTaskbar(false);
+  ShowTaskbar(c, 0);
   if (!spec_.fieldMenu) s.DeviationViewInPd = -1;
-  c.system->setScreenSaverRunning();
+  SetScreenSaverRunning(c);
   if (spec_.fieldMenu) {
     // 5.-7. Where the field tests find the ball cursor, the ball speed, every other
     // meridian.
@@ -211,7 +211,7 @@ void TestKindMenu::showEvent(QShowEvent* event) {
 
 void TestKindMenu::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
-  if (menuBar_) menuBar_->setGeometry(0, 0, width(), menuBar_->height());
+  layoutChrome();
   if (shownOnce_ && isVisible()) runResizeSteps();
 }
 
@@ -243,7 +243,7 @@ void TestKindMenu::resizeSteps() {
       update();
     }
   }
-  ctx().system->showTaskbar(false);
+  ShowTaskbar(ctx(), 0);
   if (spec_.fieldMenu) {
     newPatient_->setEnabled(true);
     oldPatients_->setEnabled(true);
@@ -253,17 +253,16 @@ void TestKindMenu::resizeSteps() {
   setWindowTitle(menuWindowCaption(s.TestKind, QString::fromLatin1(spec_.designCaption)));
 }
 
-void TestKindMenu::paintEvent(QPaintEvent* event) {
-  // The menu's background picture: its colour, lit from the top.
+void TestKindMenu::paintEvent(QPaintEvent*) {
+  // The menu's background picture: its colour, lit from the top, with fine lines.
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0.0, spec_.background.lighter(130));
+  g.setColorAt(0.0, spec_.background.lighter(135));
   g.setColorAt(0.45, spec_.background);
-  g.setColorAt(1.0, spec_.background.darker(135));
+  g.setColorAt(1.0, spec_.background.darker(140));
   p.fillRect(rect(), g);
-  p.setPen(QPen(spec_.background.lighter(112), 1));
-  for (int y = menuBar_->height() + 6; y < height(); y += 6) p.drawLine(0, y, width(), y);
-  Form::paintEvent(event);
+  p.setPen(QPen(QColor(255, 255, 255, 28), 1));
+  for (int y = client_->y() + 4; y < height(); y += 5) p.drawLine(0, y, width(), y);
 }
 
 void TestKindMenu::newPatient() { ctx().windows->open(QStringLiteral("ptdata")); }
@@ -407,7 +406,7 @@ bool TestKindMenu::eventFilter(QObject* watched, QEvent* event) {
       } else if (watched == viewOption_) {
         viewOption_->setChecked(true);
         viewOption();
-      } else if (auto* b = qobject_cast<QPushButton*>(watched)) {
+      } else if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
         b->click();
       }
       return true;

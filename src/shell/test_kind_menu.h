@@ -7,10 +7,11 @@
 
 class QButtonGroup;
 class QMenuBar;
-class QPushButton;
 class QRadioButton;
 
 namespace evu {
+
+class PictureButton;
 
 // Where the two menus differ.
 struct TestKindMenuSpec {
@@ -21,7 +22,7 @@ struct TestKindMenuSpec {
   const char* formName;
   bool fieldMenu;  // mainB
   const char* designCaption;
-  double designWidth, designHeight;  // twips, frame included
+  double designWidth, designHeight;  // twips
   QColor background;
   Place newPatient, oldPatients, testData, runOption, viewOption, exit, captionPanel;
 
@@ -57,6 +58,7 @@ class TestKindMenu : public Form {
 
  private:
   void opening();
+  void layoutChrome();
   void resizeSteps();
   void runResizeSteps();
   // The leave question and the clear; false when the examiner keeps the menu.
@@ -66,13 +68,14 @@ class TestKindMenu : public Form {
 
   const TestKindMenuSpec& spec_;
   QMenuBar* menuBar_ = nullptr;
-  QPushButton* newPatient_ = nullptr;
-  QPushButton* oldPatients_ = nullptr;
-  QPushButton* testData_ = nullptr;
+  QWidget* client_ = nullptr;
+  PictureButton* newPatient_ = nullptr;
+  PictureButton* oldPatients_ = nullptr;
+  PictureButton* testData_ = nullptr;
   QRadioButton* runOption_ = nullptr;
   QRadioButton* viewOption_ = nullptr;
-  QPushButton* exit_ = nullptr;
-  QPushButton* captionPanel_ = nullptr;
+  PictureButton* exit_ = nullptr;
+  PictureButton* captionPanel_ = nullptr;
   QButtonGroup* options_ = nullptr;
   QString subtitle_;
   bool shownOnce_ = false;

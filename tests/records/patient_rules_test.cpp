@@ -98,6 +98,11 @@ TEST(PatientRules, TextsATestFileCannotKeepAreRefused) {
   EXPECT_TRUE(storableInTestFile(QStringLiteral("O'Brien, Anne-Marie")));
   EXPECT_FALSE(storableInTestFile(QString::fromUtf8("\xC5\x81ukasz")));  // L with stroke
   EXPECT_FALSE(storableInTestFile(QString::fromUtf8("\xE6\x9D\x8E")));   // a CJK name
+  // Latin-1 letters come back from the file's scaling up to a point: e with diaeresis
+  // (235) does, u with diaeresis (252) would come back as another letter.
+  EXPECT_TRUE(storableInTestFile(QString::fromUtf8("Zo\xC3\xAB")));
+  EXPECT_FALSE(storableInTestFile(QString::fromUtf8("M\xC3\xBCller")));
+  EXPECT_FALSE(storableInTestFile(QStringLiteral("Ann\tLee")));  // would be stored as a blank
 }
 
 TEST(PatientRules, KindDecidesFileNameMenuAndResults) {

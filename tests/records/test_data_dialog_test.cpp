@@ -134,6 +134,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TestDataDialogScreens,
                          ::testing::Values(ScreenCase{"Quor", "TestRtN"}, ScreenCase{"Torsion", "Radial9D"},
                                            ScreenCase{"BSV", "CentreBSVL"}, ScreenCase{"UFF", "uffTestD"}));
 
+TEST_F(TestDataDialogTest, ChartTestSetsTheChartTargetsFirst) {
+  fp.state.ScreenAspect = 1.5f;
+  auto d = openDialog();
+  box(d.get(), "Text7")->setText(QStringLiteral("JS"));
+  click(d.get(), "Command1");
+  EXPECT_EQ(fp.state.TargetX.extent(), 25);
+  EXPECT_EQ(fp.state.TargetY.extent(), 25);
+  EXPECT_EQ(fp.state.ScreenSpanDeg, 80.0f);
+}
+
 struct RefusalCase {
   const char* kind;
   int right, left, bsvPending, ufofPending;
