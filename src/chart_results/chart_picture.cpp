@@ -1,0 +1,129 @@
+#include "chart_results/chart_picture.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace evu {
+
+ChartPicture::ChartPicture(QWidget* parent) : QFrame(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void ChartPicture::setBackground(const QColor& c) {
+  background_ = c;
+  update();
+}
+
+void ChartPicture::setUserScale(double width, double height) {
+  scaleW_ = width > 0 ? width : 1;
+  scaleH_ = height > 0 ? height : 1;
+}
+
+void ChartPicture::ensureImage() {
+  const QSize s = contentsRect().size().expandedTo(QSize(1, 1));
+  if (image_.size() == s) return;
+  QImage fresh(s, QImage::Format_RGB32);
+  fresh.fill(background_);
+  if (!image_.isNull()) {
+    QPainter p(&fresh);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = fresh;
+  if (!kept_.isNull() && kept_.size() != s) kept_ = QImage();
+}
+
+void ChartPicture::clearPicture() {
+  ensureImage();
+  if (!kept_.isNull() && kept_.size() == image_.size()) {
+    image_ = kept_.copy();
+    texts_ = keptTexts_;
+  } else {
+    image_.fill(background_);
+    texts_.clear();
+  }
+  update();
+}
+
+void ChartPicture::keepAsBackground() {
+  ensureImage();
+  kept_ = image_.copy();
+  keptTexts_ = texts_;
+}
+
+void ChartPicture::forgetBackground() {
+  kept_ = QImage();
+  keptTexts_.clear();
+}
+
+QPointF ChartPicture::toPixels(double x, double y) const {
+  const QSize s = contentsRect().size();
+  return {x * s.width() / scaleW_, y * s.height() / scaleH_};
+}
+
+void ChartPicture::dot(double x, double y, const QColor& c) {
+  ensureImage();
+  const QPointF p = toPixels(x, y);
+  const int px = static_cast<int>(std::floor(p.x()));
+  const int py = static_cast<int>(std::floor(p.y()));
+  if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return;
+  image_.setPixelColor(px, py, c);
+}
+
+void ChartPicture::line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx) {
+  ensureImage();
+  // Points far outside the panel (a skipped point is about 1000 units out) are still
+  // drawn as the part of the line that crosses the panel.
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(c, widthPx));
+  p.drawLine(toPixels(x1, y1), toPixels(x2, y2));
+}
+
+void ChartPicture::circle(double x, double y, double radius, const QColor& outline, const QColor& fill) {
+  ensureImage();
+  const QPointF centre = toPixels(x, y);
+  const double r = radius * contentsRect().width() / scaleW_;
+  if (std::abs(centre.x()) > 1e6 || std::abs(centre.y()) > 1e6) return;
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(outline, 1));
+  p.setBrush(fill.isValid() ? QBrush(fill) : Qt::NoBrush);
+  p.drawEllipse(centre, r, r);
+}
+
+void ChartPicture::text(double x, double y, const QString& s, const QFont& f, const QColor& c) {
+  ensureImage();
+  texts_.append({s, x, y, c, f});
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setFont(f);
+  p.setPen(c);
+  const QPointF tl = toPixels(x, y);
+  p.drawText(QPointF(tl.x(), tl.y() + QFontMetricsF(f).ascent()), s);
+}
+
+QStringList ChartPicture::textList() const {
+  QStringList l;
+  for (const auto& t : texts_) l << t.text;
+  return l;
+}
+
+void ChartPicture::paintEvent(QPaintEvent* e) {
+  QFrame::paintEvent(e);
+  QPainter p(this);
+  const QRect r = contentsRect();
+  if (image_.isNull()) {
+    p.fillRect(r, background_);
+  } else {
+    p.drawImage(r.topLeft(), image_);
+  }
+}
+
+void ChartPicture::resizeEvent(QResizeEvent* e) {
+  QFrame::resizeEvent(e);
+  ensureImage();
+}
+
+}  // namespace evu

@@ -1,0 +1,241 @@
+#include "chart_results/one_eye_view.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "chart_results/chart_drawing.h"
+#include "chart_results/chart_picture.h"
+#include "common/number_text.h"
+
+namespace evu {
+
+namespace {
+
+const QString kTitle = QStringLiteral("EVU - PEM");
+
+struct ButtonDesign {
+  const char* caption;
+  double left, top, width, height;
+};
+
+}  // namespace
+
+OneEyeView::OneEyeView(AppContext& ctx, bool rightEye)
+    : Form(ctx, rightEye ? QStringLiteral("dod2") : QStringLiteral("dos2")), right_(rightEye) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle(rightEye ? QStringLiteral("View Right Eye Test") : QStringLiteral("View Left EYe Test"));
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  if (rightEye) pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  testPic_ = new ChartPicture(this);
+  testPic_->setObjectName(QStringLiteral("TestPic"));
+  testPic_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  testPic_->setLineWidth(1);
+  testPic_->setBackground(rightEye ? QColor(255, 255, 192) : QColor(255, 192, 192));
+  testPic_->installEventFilter(this);
+
+  auto makeButton = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(true);
+    return b;
+  };
+  acceptButton_ = makeButton("SSCommand1", "&Accept Test");
+  repeatButton_ = makeButton("SSCommand2", rightEye ? "&RepeatTest" : "&Repeat Test");
+  cancelButton_ = makeButton("SSCommand3", "&Cancel");
+  connect(acceptButton_, &QPushButton::clicked, this, &OneEyeView::accept);
+  connect(repeatButton_, &QPushButton::clicked, this, &OneEyeView::repeat);
+  connect(cancelButton_, &QPushButton::clicked, this, &OneEyeView::cancelTesting);
+
+  // The view covers the whole screen.
+  const QSize screen = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
+  setGeometry(0, 0, screen.width(), screen.height());
+  placeButtons();
+}
+
+void OneEyeView::placeButtons() {
+  const ButtonDesign right[] = {{"", 16800, 9000, 1575, 600}, {"", 16800, 9840, 1605, 555}, {"", 16800, 10680, 1620, 600}};
+  const ButtonDesign left[] = {{"", 16800, 9000, 1275, 600}, {"", 16800, 9960, 1335, 555}, {"", 16800, 10800, 1395, 555}};
+  QPushButton* buttons[] = {acceptButton_, repeatButton_, cancelButton_};
+  for (int i = 0; i < 3; ++i) {
+    const ButtonDesign& d = right_ ? right[i] : left[i];
+    QRect r = rectFromTwips(d.left, d.top, d.width, d.height);
+    // On a screen narrower or lower than the design the buttons stay on it.
+    if (width() > 0 && r.right() >= width()) r.moveRight(width() - 8);
+    if (height() > 0 && r.bottom() >= height()) r.moveBottom(height() - 8);
+    buttons[i]->setGeometry(r);
+  }
+}
+
+void OneEyeView::showEvent(QShowEvent* e) {
+  Form::showEvent(e);
+  layoutPass();
+}
+
+void OneEyeView::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  if (isVisible()) layoutPass();
+}
+
+void OneEyeView::layoutPass() {
+  if (inLayout_) return;
+  inLayout_ = true;
+  placeButtons();
+
+  // The largest panel 0.98 times as wide as high that fits the window, at its top left.
+  const double wf = width(), hf = height();
+  auto fit = [wf, hf](double& w, double& h) {
+    if (w > wf) {
+      h = wf * h / w;
+      w = wf;
+    }
+    if (h > hf) {
+      w = hf * w / h;
+      h = hf;
+    }
+  };
+  double h = hf, w = 0.98 * hf;
+  fit(w, h);
+  testPic_->setGeometry(0, 0, static_cast<int>(w), static_cast<int>(h));
+  testPic_->setFocus();
+  testPic_->forgetBackground();
+  testPic_->clearPicture();
+
+  if (!right_) {
+    // The left-eye view fits the panel's inner size once more and centres it in height.
+    const int border = testPic_->frameWidth();
+    double w2 = testPic_->width() - 2 * border, h2 = testPic_->height() - 2 * border;
+    fit(w2, h2);
+    testPic_->setGeometry(0, static_cast<int>((hf - h2) / 2), static_cast<int>(w2), static_cast<int>(h2));
+    testPic_->setFocus();
+    testPic_->clearPicture();
+  }
+
+  drawHeader();
+  drawGrid();
+  drawPlot();
+  inLayout_ = false;
+}
+
+void OneEyeView::drawHeader() {
+  // One fixed header layout on every screen; the shared screen ratio is left alone.
+  header_ = oneEyeHeader(state(), right_);
+  update();
+}
+
+void OneEyeView::drawGrid() {
+  SharedState& s = state();
+  if (!right_ && s.ScreenSpanDeg > 0) s.ChartSpanDeg = static_cast<int>(s.ScreenSpanDeg);
+  const double span = s.ChartSpanDeg > 0 ? s.ChartSpanDeg : 80;
+  drawOneEyeGrid(*testPic_, span, !right_, panelTargetX_, panelTargetY_);
+}
+
+void OneEyeView::drawPlot() {
+  SharedState& s = state();
+  const double span = s.ChartSpanDeg > 0 ? s.ChartSpanDeg : 80;
+  testPic_->setUserScale(span, span);
+  // An eye with no results for the newest test shows the grid and targets only.
+  const auto dev = oneEyeDeviations(s, right_);
+  plotted_ = dev.has_value();
+  if (!dev) {
+    plot_ = ChartPlot();
+    return;
+  }
+  plot_ = buildChartPlot(panelTargetX_, panelTargetY_, dev->first, dev->second, PlotParams::oneEye());
+  storeMeasuredPoints(s, plot_);
+  evu::drawPlot(*testPic_, plot_, oneEyePlotLook());
+  testPic_->keepAsBackground();
+}
+
+void OneEyeView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  // The header's scale: 110 units high and 110 x the header ratio wide.
+  const double sx = width() / (110.0 * kOneEyeHeaderAspect);
+  const double sy = height() / 110.0;
+  p.setPen(Qt::black);
+  for (const HeaderLine& line : header_) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(line.points);
+    f.setBold(line.bold);
+    p.setFont(f);
+    p.drawText(QPointF(line.x * sx, line.y * sy + QFontMetricsF(f).ascent()), line.text);
+  }
+}
+
+void OneEyeView::keyPressEvent(QKeyEvent* e) {
+  handleKey(e->key());
+  e->accept();
+}
+
+bool OneEyeView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == testPic_ && event->type() == QEvent::KeyPress) {
+    handleKey(static_cast<QKeyEvent*>(event)->key());
+    return true;
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void OneEyeView::handleKey(int key) {
+  SharedState& s = state();
+  s.LineBreak = QStringLiteral("\r\n");
+  if (key != Qt::Key_F1) return;  // Escape and Enter do nothing here
+  const QStringList lines = {
+      QStringLiteral("1. Press Accept test to proceed or repeat test if needed"),
+      QStringLiteral("2. Double click the mouse or press the ENTER key to exit viewing the test result"),
+      QStringLiteral("3. Press Cancel to cancel testing and go back to the main menue"),
+      QStringLiteral("4. If the cursor is not showing, press and hold space bar until the cursor re-appears")};
+  ctx().dialogs->message({lines.join(s.LineBreak), kTitle, MsgButtons::Ok, MsgIcon::Information});
+}
+
+void OneEyeView::accept() {
+  SharedState& s = state();
+  if (!acceptPendingEye(s, right_)) {
+    close();
+    return;
+  }
+  if (right_) {
+    handOver(this, QStringLiteral("TestLtN"));
+    return;
+  }
+  if (s.RightEyeDone == 0) {
+    // The right eye of this test was never accepted: it is tested first.
+    handOver(this, QStringLiteral("TestRtN"));
+    return;
+  }
+  const int newest = s.TestCount - 1;
+  s.ShownTestIndex = newest;
+  if (s.TestInfo.columns() < s.TestCount) s.TestInfo.resize(s.TestCount);
+  if (newest >= 0) {
+    s.TestInfo.NoteA[newest].clear();
+    s.TestInfo.NoteB[newest].clear();
+    s.TestInfo.Param[newest] = numberTextBare(s.ChartParamFlag);
+  }
+  handOver(this, QStringLiteral("dou2"), ShowMode::Modal);
+}
+
+void OneEyeView::repeat() {
+  SharedState& s = state();
+  if (!eyePending(s, right_)) {
+    close();
+    return;
+  }
+  dropPendingEye(s, right_);
+  handOver(this, right_ ? QStringLiteral("TestRtN") : QStringLiteral("TestLtN"));
+}
+
+void OneEyeView::cancelTesting() {
+  const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Are you sure to you to cancel testing?\r"),
+                                         MsgButtons::YesNo, kTitle);
+  if (a != MsgAnswer::Yes) return;
+  // The eye's new results go; whatever was accepted before stays.
+  dropPendingEye(state(), right_);
+  if (!right_) ctx().windows->close(QStringLiteral("dod2"));
+  handOver(this, QStringLiteral("mainA"));
+}
+
+}  // namespace evu

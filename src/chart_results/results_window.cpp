@@ -1,0 +1,525 @@
+#include "chart_results/results_window.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "chart_results/chart_drawing.h"
+#include "chart_results/chart_picture.h"
+#include "chart_results/result_rules.h"
+#include "common/number_text.h"
+#include "common/text_codec.h"
+#include "shell/resizer.h"
+
+namespace evu {
+
+namespace {
+
+const QString kTitle = QStringLiteral("EVU - PEM");
+// Design client size of the window, in twips.
+constexpr double kDesignWidthTwips = 15660;
+constexpr double kDesignHeightTwips = 11565;
+
+QFont makeFont(const char* family, double points, bool bold = false) {
+  QFont f(QString::fromLatin1(family));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+void setColours(QWidget* w, const QColor& text, const QColor& back = QColor()) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Text, text);
+  if (back.isValid()) {
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(p);
+}
+
+// The window's small emblem: an eye with its pupil.
+QPixmap logoPixmap() {
+  QPixmap pm(64, 70);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath eye;
+  eye.moveTo(4, 35);
+  eye.quadTo(32, 5, 60, 35);
+  eye.quadTo(32, 65, 4, 35);
+  p.setPen(QPen(QColor(0, 128, 128), 3));
+  p.setBrush(QColor(235, 250, 250));
+  p.drawPath(eye);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 128, 128));
+  p.drawEllipse(QPointF(32, 35), 11, 11);
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPointF(32, 35), 5, 5);
+  return pm;
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("dou2")) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Velmo EVU - Plot Eye Movements (PEM)"));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  buildControls();
+  resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
+  // The muscle graphs start from their own default each time the window loads.
+  state().GraphFirstTest = 0;
+}
+
+void ResultsWindow::buildControls() {
+  auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
+    w->setObjectName(QString::fromLatin1(name));
+    placeTwips(w, l, t, wd, h);
+  };
+
+  ssPanel1_ = new QFrame(this);
+  ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  ssPanel1_->setLineWidth(2);
+  setColours(ssPanel1_, palette().color(QPalette::WindowText), QColor(250, 194, 196));
+  place(ssPanel1_, "SSPanel1", 0, 240, 7560, 7515);
+  ssPanel2_ = new QFrame(this);
+  ssPanel2_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  ssPanel2_->setLineWidth(2);
+  setColours(ssPanel2_, palette().color(QPalette::WindowText), QColor(255, 192, 192));
+  place(ssPanel2_, "SSPanel2", 7680, 240, 7665, 7515);
+
+  picCourt_ = new ChartPicture(this);
+  picCourt_->setFrameStyle(QFrame::NoFrame);
+  picCourt_->setFocusPolicy(Qt::NoFocus);
+  place(picCourt_, "PicCourt", 120, 360, 7335, 7290);
+  picture1_ = new ChartPicture(this);
+  picture1_->setFrameStyle(QFrame::NoFrame);
+  picture1_->setFocusPolicy(Qt::NoFocus);
+  place(picture1_, "Picture1", 7800, 360, 7455, 7290);
+
+  auto eyeBox = [this, &place](const char* name, const QString& text, double l, double t, double w, double h,
+                               bool border) {
+    auto* e = new QLineEdit(text, this);
+    e->setReadOnly(true);
+    e->setFrame(border);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFocusPolicy(Qt::NoFocus);
+    setColours(e, QColor(64, 64, 64), Qt::white);
+    e->setFont(makeFont("MS Sans Serif", 9.75));
+    place(e, name, l, t, w, h);
+    return e;
+  };
+  text2_ = eyeBox("Text2", QStringLiteral("NASAL"), 7335, 4005, 735, 285, true);
+  text4_ = eyeBox("Text4", QStringLiteral("RIGHT EYE"), 3330, 7875, 1095, 285, false);
+  text3_ = eyeBox("Text3", QStringLiteral("LEFT EYE"), 10980, 7875, 1215, 255, false);
+
+  frame1_ = new QGroupBox(QStringLiteral("Test Data"), this);
+  frame1_->setProperty("resizerContainer", true);
+  frame1_->setFont(makeFont("Times New Roman", 11.25, true));
+  setColours(frame1_, QColor(0, 128, 128));
+  place(frame1_, "Frame1", 225, 8775, 5895, 2535);
+  auto dataLabel = [this](const char* name, double l, double t, double w, double h) {
+    auto* lb = new QLabel(frame1_);
+    lb->setObjectName(QString::fromLatin1(name));
+    lb->setFont(makeFont("Tahoma", 9));
+    setColours(lb, Qt::black);
+    lb->setGeometry(rectFromTwips(l, t, w, h));
+    return lb;
+  };
+  label3_ = dataLabel("Label3", 225, 420, 1575, 255);
+  label4_ = dataLabel("Label4", 1920, 420, 2655, 255);
+  label7_ = dataLabel("Label7", 225, 780, 2790, 375);
+  label11_0_ = dataLabel("Label11_0", 3105, 780, 2655, 375);
+  label5_ = dataLabel("Label5", 225, 1140, 2535, 255);
+  label10_ = dataLabel("Label10", 3105, 1140, 2655, 375);
+  label6_ = dataLabel("Label6", 225, 1500, 2535, 375);
+  label9_ = dataLabel("Label9", 3105, 1500, 2655, 375);
+  label12_ = dataLabel("Label12", 225, 1845, 2790, 375);
+  label8_ = dataLabel("Label8", 3105, 1890, 2535, 375);
+
+  label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
+  label1_0_->setFont(makeFont("MS Sans Serif", 9.75, true));
+  setColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
+  place(label1_0_, "Label1_0", 13365, 8235, 1695, 255);
+
+  auto noteCaption = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
+    auto* lb = new QLabel(text, this);
+    lb->setFont(makeFont("Times New Roman", 11.25, true));
+    setColours(lb, QColor(0, 128, 128), Qt::white);
+    place(lb, name, l, t, w, h);
+  };
+  noteCaption("Label11_1", QStringLiteral("Diagnosis:"), 6600, 8520, 1455, 255);
+  noteCaption("Label1_1", QStringLiteral("Comment:"), 10320, 8520, 1215, 255);
+
+  text5_ = new QPlainTextEdit(this);
+  text5_->setTabChangesFocus(true);
+  place(text5_, "Text5", 6600, 8880, 3255, 1215);
+  text1_ = new QPlainTextEdit(this);
+  text1_->setTabChangesFocus(true);
+  place(text1_, "Text1", 10320, 8880, 3255, 1215);
+  connect(text1_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text1_, true); });
+  connect(text5_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text5_, false); });
+
+  auto button = [this, &place](const char* name, const QString& caption, double l, double t, double w, double h) {
+    auto* b = new QPushButton(caption, this);
+    b->setFont(makeFont("MS Sans Serif", 9.75, true));
+    b->setAutoDefault(true);
+    place(b, name, l, t, w, h);
+    return b;
+  };
+  command3D1_ = button("Command3D1", QStringLiteral("E&xit"), 14220, 8865, 1035, 1035);
+  command2_ = button("Command2", QStringLiteral("View &Graphs"), 11040, 10320, 2175, 375);
+  command1_ = button("Command1", QStringLiteral("Suggest &Diagnosis"), 11070, 10830, 2175, 375);
+  connect(command3D1_, &QPushButton::clicked, this, &ResultsWindow::exitWindow);
+  connect(command1_, &QPushButton::clicked, this, &ResultsWindow::suggestDiagnosis);
+  connect(command2_, &QPushButton::clicked, this, &ResultsWindow::viewGraphs);
+
+  label13_ = new QLabel(this);
+  label13_->setFont(makeFont("Times New Roman", 11.25));
+  setColours(label13_, QColor(255, 0, 0), Qt::white);
+  place(label13_, "Label13", 6600, 10200, 3975, 255);
+  label2_ = new QLabel(this);
+  label2_->setFont(makeFont("Times New Roman", 11.25));
+  setColours(label2_, QColor(255, 0, 0), Qt::white);
+  place(label2_, "Label2", 6600, 10560, 3975, 270);
+
+  auto* plate = new QPushButton(QStringLiteral("Plot Eye Movements (PEM)"), this);
+  plate->setFont(makeFont("Georgia", 9.75));
+  plate->setFocusPolicy(Qt::NoFocus);
+  place(plate, "SSCommand1", 6600, 10935, 2835, 390);
+
+  auto* logo = new QLabel(this);
+  logo->setPixmap(logoPixmap());
+  logo->setScaledContents(true);
+  place(logo, "logo", 14310, 10215, 960, 1050);
+
+  // The keys act while one of the five focusable controls has the focus.
+  for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3D1_, text1_, text5_})
+    w->installEventFilter(this);
+  setTabOrder(command3D1_, text5_);
+  setTabOrder(text5_, text1_);
+  setTabOrder(text1_, command2_);
+  setTabOrder(command2_, command1_);
+}
+
+void ResultsWindow::showEvent(QShowEvent* e) {
+  Form::showEvent(e);
+  layoutPass();
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  if (isVisible()) layoutPass();
+}
+
+void ResultsWindow::layoutPass() {
+  if (inLayout_) return;
+  inLayout_ = true;
+  SharedState& s = state();
+  ResizeForm(this, true);
+
+  // 0.81 of the screen's height, 1.34 times as wide, centred.
+  double heightTwips = s.ScreenHeightMm * 0.81 * s.TwipsPerMmY;
+  if (!(heightTwips > 0) && ctx().screen) heightTwips = 0.81 * ctx().screen->heightTwips();
+  const int h = roundToInt32(heightTwips / twipsPerPxY());
+  const int w = roundToInt32(1.34 * h);
+  if (h > 0 && size() != QSize(w, h)) {
+    setFixedSize(w, h);
+    ResizeForm(this, true);
+  }
+  centreOnScreen();
+
+  // Two square chart panels of half the screen's height, each in a frame.
+  double side = s.ScreenHeightMm * 0.5 * s.PxPerMmY;
+  if (!(side > 0) && ctx().screen) side = ctx().screen->sizePx().height() * 0.5;
+  const int S = roundToInt32(side);
+  picCourt_->setGeometry(20, 15, S, S);
+  picture1_->setGeometry(S + 50, 15, S, S);
+  ssPanel1_->setGeometry(10, 5, S + 20, S + 20);
+  ssPanel2_->setGeometry(S + 40, 5, S + 20, S + 20);
+  text2_->move(static_cast<int>((width() - text2_->width()) / 2.0 - 5),
+               static_cast<int>((height() - text2_->height()) / 2.8));
+  text2_->raise();
+
+  redraw();
+  inLayout_ = false;
+}
+
+void ResultsWindow::redraw() {
+  for (ChartPicture* p : {picCourt_, picture1_}) {
+    p->forgetBackground();
+    p->clearPicture();
+  }
+  drawPanels();
+  showTestData();
+  drawMuscleLabels();
+  command3D1_->setFocus();
+}
+
+void ResultsWindow::drawPanels() {
+  SharedState& s = state();
+  const bool classic = s.ChartViewMode == 0;
+  const int column = s.ShownTestIndex;
+  struct Panel { ChartPicture* pic; bool rightEye; ChartPlot* plot; bool* plotted; };
+  // Standard view: the right eye on the left panel, both mirrored; classic view: the
+  // left eye on the left panel, neither mirrored.
+  const Panel panels[] = {{picCourt_, !classic, &leftPlot_, &leftPlotted_},
+                          {picture1_, classic, &rightPlot_, &rightPlotted_}};
+  for (const Panel& p : panels) {
+    PlotValues tx{}, ty{};
+    drawBothEyeGrid(*p.pic, tx, ty);
+    *p.plot = ChartPlot();
+    *p.plotted = false;
+    // A test with no accepted results for this eye shows the grid and targets only.
+    if (eyeHasResults(s, p.rightEye, column)) {
+      const auto dev = p.rightEye ? deviationColumn(s.RightDevX, s.RightDevY, column)
+                                  : deviationColumn(s.LeftDevX, s.LeftDevY, column);
+      *p.plot = buildChartPlot(tx, ty, dev->first, dev->second, PlotParams::bothEye(!classic));
+      *p.plotted = true;
+      storeMeasuredPoints(s, *p.plot);
+      drawPlot(*p.pic, *p.plot, bothEyePlotLook());
+    }
+    p.pic->keepAsBackground();
+  }
+}
+
+void ResultsWindow::showTestData() {
+  SharedState& s = state();
+  stampTestingTime(s, ctx().clock->secondsSinceMidnight());
+  const ResultLabels l = resultLabels(s);
+  label3_->setText(l.patientCaption);
+  label4_->setText(l.patientName);
+  label5_->setText(l.dateOfBirth);
+  label6_->setText(l.sex);
+  label7_->setText(l.fileNumber);
+  label8_->setText(l.examiner);
+  label9_->setText(l.testTime);
+  label10_->setText(l.testDate);
+  label11_0_->setText(l.testNumber);
+  // The file name follows a save at once.
+  label12_->setText(l.fileName);
+  text4_->setText(l.underLeftPanel);
+  text3_->setText(l.underRightPanel);
+
+  // Filling the note boxes is no edit.
+  filling_ = true;
+  const int col = s.ShownTestIndex;
+  auto boxText = [](const QString& stored) { return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+  text1_->setPlainText(boxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
+  text5_->setPlainText(boxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
+  filling_ = false;
+
+  label13_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
+  ctx().system->showTaskbar(false);
+  label2_->setText(s.HospitalName);
+}
+
+void ResultsWindow::drawMuscleLabels() {
+  drawBothEyeMuscleLabels(*picCourt_, true);
+  picCourt_->keepAsBackground();
+  drawBothEyeMuscleLabels(*picture1_, false);
+  picture1_->keepAsBackground();
+}
+
+void ResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
+  if (filling_) return;
+  SharedState& s = state();
+  const int col = s.ShownTestIndex;
+  if (col < 0) return;
+  if (s.TestInfo.columns() <= col) s.TestInfo.resize(col + 1);
+  QString text = box->toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  QStringList& field = comment ? s.TestInfo.NoteA : s.TestInfo.NoteB;
+  if (field[col] == text) return;
+  field[col] = text;
+  s.ChartUnsaved = 1;
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  state().LineBreak = QStringLiteral("\r\n");
+  switch (key) {
+    case Qt::Key_F1: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
+    case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_F7: case Qt::Key_F9: case Qt::Key_F10:
+      handleKey(key);
+      return true;
+    case Qt::Key_Escape:
+      // Escape leaves from the exit button and the note boxes only.
+      if (watched == command3D1_ || watched == text1_ || watched == text5_) exitWindow();
+      return true;
+    default:
+      return Form::eventFilter(watched, event);
+  }
+}
+
+void ResultsWindow::handleKey(int key) {
+  SharedState& s = state();
+  s.LineBreak = QStringLiteral("\r\n");
+  switch (key) {
+    case Qt::Key_F1: {
+      const QStringList lines = {
+          QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
+          QStringLiteral("2. Press F7 to switch view to the classic method"),
+          QStringLiteral("3. Press F9 to PRINT the test displayed"),
+          QStringLiteral("4. Press F10 to SAVE File"),
+          QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
+          QStringLiteral("6. Press INSERT to enter the test number to view")};
+      QString text;
+      for (const QString& line : lines) text += line + s.LineBreak;
+      ctx().dialogs->message({text, kTitle, MsgButtons::Ok, MsgIcon::Information});
+      break;
+    }
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End: {
+      const MoveKind kind = key == Qt::Key_PageUp ? MoveKind::PageUp
+                            : key == Qt::Key_PageDown ? MoveKind::PageDown
+                            : key == Qt::Key_Home ? MoveKind::Home : MoveKind::End;
+      const MoveResult r = moveAmongTests(s, kind);
+      if (!r.message.isEmpty()) ctx().dialogs->notice(r.message, kTitle);
+      if (r.show) moveTo(*r.show);
+      break;
+    }
+    case Qt::Key_Insert: insertTest(); break;
+    case Qt::Key_F7:
+      s.ChartViewMode = s.ChartViewMode == -1 ? 0 : -1;
+      moveTo(s.ShownTestIndex);
+      break;
+    case Qt::Key_F9: printWindow(); break;
+    case Qt::Key_F10: saveFile(); break;
+    default: break;
+  }
+}
+
+void ResultsWindow::moveTo(int index) {
+  SharedState& s = state();
+  s.ShownTestIndex = index;
+  // A fresh showing, as if the window had been opened again.
+  s.GraphFirstTest = 0;
+  redraw();
+}
+
+void ResultsWindow::insertTest() {
+  SharedState& s = state();
+  while (true) {
+    const auto answer = ctx().dialogs->input({QStringLiteral("Enter the number of the test to diplay"), kTitle, QString(), std::nullopt});
+    if (!answer || answer->isEmpty()) return;
+    if (const auto index = insertAnswerIndex(*answer, s.TestCount)) {
+      moveTo(*index);
+      return;
+    }
+  }
+}
+
+void ResultsWindow::setPrintingControlsVisible(bool visible) {
+  for (QWidget* w : std::initializer_list<QWidget*>{command3D1_, command1_, command2_, label1_0_}) w->setVisible(visible);
+}
+
+void ResultsWindow::printWindow() {
+  // The page shows the window without its buttons and the help hint.
+  setPrintingControlsVisible(false);
+  ctx().app->processEvents();
+  QPointer<ResultsWindow> self(this);
+  ctx().windows->open(QStringLiteral("SPrinter"), ShowMode::Modal, [self]() {
+    if (!self) return;
+    self->setPrintingControlsVisible(true);
+    self->command3D1_->setFocus();
+  });
+}
+
+void ResultsWindow::saveFile() {
+  SharedState& s = state();
+  if (!newestMaySave(s)) {
+    ctx().dialogs->notice(QStringLiteral("Before saving your file please complete test no  ") + countText(s.TestCount), kTitle);
+    return;
+  }
+  QPointer<ResultsWindow> self(this);
+  ctx().windows->open(QStringLiteral("Save2"), ShowMode::Modal, [self]() {
+    if (self) self->showTestData();
+  });
+}
+
+bool ResultsWindow::analysisAllowed() {
+  const SharedState& s = state();
+  if (s.TestCount == 0) {
+    ctx().dialogs->notice(QStringLiteral("Either perform or load a test first"), kTitle);
+    return false;
+  }
+  const QString missing = missingEyeMessage(s);
+  if (!missing.isEmpty()) {
+    ctx().dialogs->notice(missing, kTitle);
+    return false;
+  }
+  return true;
+}
+
+void ResultsWindow::suggestDiagnosis() {
+  if (!analysisAllowed()) return;
+  ctx().windows->open(QStringLiteral("Diagnose"), ShowMode::Modal);
+}
+
+void ResultsWindow::viewGraphs() {
+  if (!analysisAllowed()) return;
+  SharedState& s = state();
+  s.GraphCompareMode = 0;
+  // Printing the graphs names them as the window to capture; printing and saving from
+  // this window need the chart kind back once the graphs have closed.
+  const QString kind = s.TestKind;
+  SharedState* st = &s;
+  ctx().windows->open(QStringLiteral("graph3"), ShowMode::Modal, [st, kind]() {
+    if (st->TestKind == QLatin1String("PEMG")) st->TestKind = kind;
+  });
+}
+
+void ResultsWindow::exitWindow() {
+  SharedState& s = state();
+  if (s.ChartUnsaved != 0) {
+    if (newestMaySave(s)) {
+      const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Would you like to save test no: ") + countText(s.TestCount),
+                                             MsgButtons::YesNoCancel, kTitle);
+      if (a == MsgAnswer::Cancel) return;
+      if (a == MsgAnswer::Yes) {
+        QPointer<ResultsWindow> self(this);
+        ctx().windows->open(QStringLiteral("Save2"), ShowMode::Modal, [self]() {
+          if (self) self->leave();
+        });
+        return;
+      }
+    } else {
+      // The newest test misses an eye, so the file cannot be written yet.
+      const MsgAnswer a = ctx().dialogs->ask(
+          QStringLiteral("Test no ") + countText(s.TestCount) +
+              QStringLiteral(" is not complete: the changes cannot be saved yet and will be lost "
+                             "unless the test is completed and saved"),
+          MsgButtons::OkCancel, kTitle, MsgIcon::Exclamation);
+      if (a != MsgAnswer::Ok) return;
+    }
+  }
+  leave();
+}
+
+void ResultsWindow::leave() {
+  leaving_ = true;
+  handOver(this, QStringLiteral("mainA"));
+}
+
+bool ResultsWindow::queryClose() {
+  if (leaving_) return true;
+  // The close box leaves the way the exit button does, question included.
+  QPointer<ResultsWindow> self(this);
+  ctx().app->post([self]() {
+    if (self) self->exitWindow();
+  });
+  return false;
+}
+
+}  // namespace evu

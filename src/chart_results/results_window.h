@@ -1,0 +1,95 @@
+#pragma once
+// The both-eye results window `dou2`: the charts of both eyes of one test side by side,
+// the patient's and the test's data with the testing time, the two notes of the test,
+// and the commands: moving among the tests, the view switch, printing, saving, the
+// suggested diagnosis, the muscle graphs, and leaving with the save question.
+//
+// Moving to another test or switching the view redraws this window in place from the
+// shared state, so no modal window is ever opened inside another's handling.
+#include "chart_results/chart_plot.h"
+#include "platform/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QFrame;
+class QGroupBox;
+
+namespace evu {
+
+class ChartPicture;
+
+class ResultsWindow : public Form {
+  Q_OBJECT
+ public:
+  explicit ResultsWindow(AppContext& ctx);
+
+  // The layout pass: size and place, then everything drawn from the shared state.
+  void layoutPass();
+  // Draws the panels, the data labels and the muscle labels afresh (a move to another
+  // test or view).
+  void redraw();
+
+  // Commands, as the keys and buttons run them.
+  void handleKey(int key);
+  void exitWindow();
+  void suggestDiagnosis();
+  void viewGraphs();
+  void printWindow();  // F9
+
+  ChartPicture* leftPanel() const { return picCourt_; }
+  ChartPicture* rightPanel() const { return picture1_; }
+  const ChartPlot& leftPlot() const { return leftPlot_; }
+  const ChartPlot& rightPlot() const { return rightPlot_; }
+  bool leftPanelPlotted() const { return leftPlotted_; }
+  bool rightPanelPlotted() const { return rightPlotted_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryClose() override;
+
+ private:
+  void buildControls();
+  void drawPanels();
+  void showTestData();
+  void drawMuscleLabels();
+  void moveTo(int index);
+  void insertTest();
+  void saveFile();
+  void noteChanged(QPlainTextEdit* box, bool comment);
+  void leave();
+  bool analysisAllowed();
+  void setPrintingControlsVisible(bool visible);
+
+  ChartPicture* picCourt_ = nullptr;
+  ChartPicture* picture1_ = nullptr;
+  QFrame* ssPanel1_ = nullptr;
+  QFrame* ssPanel2_ = nullptr;
+  QLineEdit* text2_ = nullptr;  // "NASAL"
+  QLineEdit* text3_ = nullptr;  // under the right panel
+  QLineEdit* text4_ = nullptr;  // under the left panel
+  QGroupBox* frame1_ = nullptr;
+  QLabel *label3_ = nullptr, *label4_ = nullptr, *label5_ = nullptr, *label6_ = nullptr,
+         *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
+         *label11_0_ = nullptr, *label12_ = nullptr;
+  QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
+  QLabel* label13_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QPlainTextEdit* text1_ = nullptr;  // comment
+  QPlainTextEdit* text5_ = nullptr;  // diagnosis
+  QPushButton* command3D1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QPushButton* command2_ = nullptr;
+
+  ChartPlot leftPlot_, rightPlot_;
+  bool leftPlotted_ = false, rightPlotted_ = false;
+  bool filling_ = false;
+  bool inLayout_ = false;
+  bool leaving_ = false;
+  bool busy_ = false;  // a modal window of ours is open over this one
+};
+
+}  // namespace evu
