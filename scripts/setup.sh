@@ -34,8 +34,10 @@ case "${1:-run}" in
     exec "$PREFIX/velmo-evu"
     ;;
   test)
-    cd "$BUILD"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS"
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS")
+    # Then the file readers under libFuzzer with ASan and UBSan, about a minute
+    # (FUZZ_SECONDS sets the time; 0 skips it).
+    if [ "${FUZZ_SECONDS:-60}" != 0 ]; then bash fuzz/run.sh; fi
     ;;
   *)
     echo "usage: $0 run|test" >&2

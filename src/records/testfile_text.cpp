@@ -87,17 +87,33 @@ QString sanitizeForScaledText(const QString& text) {
 
 // ---- number texts --------------------------------------------------------------------------
 
-void appendNumberText(QByteArray& out, double value, bool leadingBlank) {
+static int writeNumberText(char* buf0, double value, bool leadingBlank) {
+  char* o = buf0;
+  const auto put = [&](char c) { *o++ = c; };
+  const auto puts = [&](const char* t, long n) { std::memcpy(o, t, static_cast<size_t>(n)); o += n; };
   const double v = static_cast<float>(value);
-  if (std::isnan(v)) { out.append(leadingBlank ? " NaN" : "NaN"); return; }
-  if (std::isinf(v)) {
-    if (v < 0) out.append("-Inf");
-    else out.append(leadingBlank ? " Inf" : "Inf");
-    return;
+  if (std::isnan(v)) {
+    if (leadingBlank) put(' ');
+    puts("NaN", 3);
+    return static_cast<int>(o - buf0);
   }
-  if (v < 0) out.append('-');
-  else if (leadingBlank) out.append(' ');
-  if (v == 0) { out.append('0'); return; }
+  if (std::isinf(v)) {
+    if (v < 0) put('-');
+    else if (leadingBlank) put(' ');
+    puts("Inf", 3);
+    return static_cast<int>(o - buf0);
+  }
+  if (v < 0) put('-');
+  else if (leadingBlank) put(' ');
+  if (v == 0) { put('0'); return static_cast<int>(o - buf0); }
+  // Whole values below 10^7 are their digits (readings, skipped-point marks, pixels).
+  const double mag = std::fabs(v);
+  if (mag < 1e7 && mag == std::floor(mag)) {
+    char ib[16];
+    const auto ir = std::to_chars(ib, ib + sizeof ib, static_cast<long>(mag));
+    puts(ib, ir.ptr - ib);
+    return static_cast<int>(o - buf0);
+  }
 
   // d.dddddde+XX: seven significant digits, correctly rounded like printf's %e.
   char buf[32];
@@ -112,24 +128,30 @@ void appendNumberText(QByteArray& out, double value, bool leadingBlank) {
   while (m > 1 && mant[m - 1] == '0') --m;
 
   if (exponent >= 7 || exponent < -4) {
-    out.append(mant[0]);
-    if (m > 1) { out.append('.'); out.append(mant + 1, m - 1); }
-    out.append('E');
-    out.append(exponent < 0 ? '-' : '+');
+    put(mant[0]);
+    if (m > 1) { put('.'); puts(mant + 1, m - 1); }
+    put('E');
+    put(exponent < 0 ? '-' : '+');
     const int a = std::abs(exponent);
-    if (a < 10) out.append('0');
+    if (a < 10) put('0');
     char eb[8];
     const auto er = std::to_chars(eb, eb + sizeof eb, a);
-    out.append(eb, static_cast<int>(er.ptr - eb));
+    puts(eb, er.ptr - eb);
   } else if (exponent >= 0) {
     const int intDigits = exponent + 1;
-    for (int i = 0; i < intDigits; ++i) out.append(i < m ? mant[i] : '0');
-    if (m > intDigits) { out.append('.'); out.append(mant + intDigits, m - intDigits); }
+    for (int i = 0; i < intDigits; ++i) put(i < m ? mant[i] : '0');
+    if (m > intDigits) { put('.'); puts(mant + intDigits, m - intDigits); }
   } else {
-    out.append('.');
-    for (int i = 0; i < -exponent - 1; ++i) out.append('0');
-    out.append(mant, m);
+    put('.');
+    for (int i = 0; i < -exponent - 1; ++i) put('0');
+    puts(mant, m);
   }
+  return static_cast<int>(o - buf0);
+}
+
+void appendNumberText(QByteArray& out, double value, bool leadingBlank) {
+  char buf[40];
+  out.append(buf, writeNumberText(buf, value, leadingBlank));
 }
 
 bool parseNumberText(const char* p, const char* end, double& value) {
@@ -286,13 +308,12 @@ void LineWriter::bareInt(int64_t value) {
 }
 
 void LineWriter::scaledNumber(double value) {
-  out_.append('"');
-  const int start = out_.size();
-  appendNumberText(out_, value);
-  char* d = out_.data();
-  for (int i = start; i < out_.size(); ++i)
-    d[i] = static_cast<char>(kNumberTables.encode[static_cast<uint8_t>(d[i])]);
-  out_.append("\"\r\n", 3);
+  char buf[48];
+  buf[0] = '"';
+  const int n = writeNumberText(buf + 1, value, true);
+  for (int i = 1; i <= n; ++i) buf[i] = static_cast<char>(kNumberTables.encode[static_cast<uint8_t>(buf[i])]);
+  std::memcpy(buf + 1 + n, "\"\r\n", 3);
+  out_.append(buf, n + 4);
   ++lines_;
 }
 

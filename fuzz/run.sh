@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the reader fuzzer (clang, libFuzzer, ASan, UBSan), makes its seed corpus with
+# the writers and runs it for FUZZ_SECONDS (default 60). Exits non-zero on a finding;
+# the input that caused it is left in $BUILD/artifacts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
+CXX_CLANG=$(command -v clang++ || command -v clang++-14)
+
+cmake -S fuzz -B "$BUILD" -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+
+rm -rf "$BUILD/seeds" "$BUILD/corpus"
+mkdir -p "$BUILD/artifacts" "$BUILD/corpus"
+"$BUILD/make_seeds" "$BUILD/seeds"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+echo "fuzzing the file readers for ${SECONDS_TO_RUN} s (log: $BUILD/fuzz.log)"
+if ! "$BUILD/readers_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -timeout=10 \
+     -rss_limit_mb=2048 -print_final_stats=1 \
+     -artifact_prefix="$BUILD/artifacts/" "$BUILD/corpus" "$BUILD/seeds" >"$BUILD/fuzz.log" 2>&1; then
+  tail -n 60 "$BUILD/fuzz.log"
+  echo "fuzzing found a fault; the input is in $BUILD/artifacts/" >&2
+  exit 1
+fi
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/fuzz.log")
+echo "fuzzing: ${runs:-?} inputs in ${SECONDS_TO_RUN} s, no finding"
