@@ -5,6 +5,7 @@
 #include "common/app_settings.h"
 #include "common/shared_state.h"
 #include "platform/fonts.h"
+#include "platform/printing.h"
 #include "platform/qt_platform.h"
 #include "platform/window_registration.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   evu::LinuxSystemShell shell;
   evu::QtAppControl control;
   const evu::AppSettings settings = evu::AppSettings::load(QCoreApplication::applicationDirPath());
+  evu::QtPrinterService printers(QCoreApplication::applicationDirPath());
 
   evu::AppContext ctx;
   ctx.state = &state;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   ctx.system = &shell;
   ctx.screen = &screen;
   ctx.app = &control;
+  ctx.printers = &printers;
   ctx.settings = &settings;
   ctx.programFolder = QCoreApplication::applicationDirPath();
 

@@ -119,6 +119,7 @@ FakePlatform::FakePlatform() {
   ctx.system = &shell;
   ctx.screen = &screen;
   ctx.app = &app;
+  ctx.printers = &printers;
   ctx.settings = &settings;
   ctx.programFolder = folder.path();
   state.AppFolder = folder.path() + QLatin1Char('/');

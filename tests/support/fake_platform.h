@@ -12,6 +12,7 @@
 
 #include "common/app_settings.h"
 #include "common/shared_state.h"
+#include "fake_printing.h"
 #include "platform/app_context.h"
 #include "platform/window_router.h"
 
@@ -174,6 +175,7 @@ struct FakePlatform {
   FakeShell shell;
   FakeScreen screen;
   FakeApp app;
+  FakePrinterService printers;
   AppSettings settings = AppSettings::defaults();
   QTemporaryDir folder;
   AppContext ctx;

@@ -66,6 +66,11 @@ struct ShellState {
 
   // Text joining the lines of message and help boxes
   QString LineBreak = QStringLiteral("\r\n");
+
+  // Password-file cipher: input, direction (-1 enciphers, else deciphers) and result
+  QString CipherInput;
+  int EncipherMode = 0;
+  QString CipherOutput;
 };
 
 }  // namespace evu

@@ -1,0 +1,28 @@
+#include "shell/print_request.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/print_layout.h"
+#include "shell/printer_window.h"
+
+namespace evu {
+
+void requestPrint(AppContext& ctx, QWidget* window, const QString& kind, std::function<void()> whenClosed) {
+  if (!window || !isPrintableKind(kind)) {
+    ctx.dialogs->notice(QStringLiteral("There is no result window to print for this test."));
+    if (whenClosed) whenClosed();
+    return;
+  }
+  const QString savedKind = ctx.state->TestKind;
+  ctx.state->TestKind = kind;
+  AppContext* c = &ctx;
+  ctx.windows->open(QStringLiteral("SPrinter"), ShowMode::Modal, [c, savedKind, whenClosed]() {
+    c->state->TestKind = savedKind;
+    if (whenClosed) whenClosed();
+  });
+  if (auto* printer = qobject_cast<SPrinter*>(ctx.windows->find(QStringLiteral("SPrinter"))))
+    printer->setTarget(window, kind);
+}
+
+}  // namespace evu
