@@ -133,7 +133,7 @@ void About::resizeEvent(QResizeEvent* event) {
 }
 
 void About::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && Command1_->hasFocus()) {
+  if (event->key() == Qt::Key_Escape && focusWidget() == Command1_) {
     close();
     return;
   }

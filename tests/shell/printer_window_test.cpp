@@ -215,6 +215,8 @@ TEST(PrintWindow, WithoutATargetTheWindowTestKindNamesIsPrinted) {
   ASSERT_EQ(f.p.printers.pages.size(), 1);
   EXPECT_EQ(f.p.printers.pages.first().picture.width(), 602);
   f.p.ctx.windows->close(QStringLiteral("DTorsion7"));
+  // Let the closed window go while its router is still there.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(PrintWindow, SetAsDefaultTwiceThenABA) {
