@@ -44,6 +44,7 @@ QLabel* makeDialogLabel(QWidget* parent, const char* name, const QString& text, 
   }
   l->setPalette(p);
   l->setAutoFillBackground(whiteBack);
+  if (whiteBack) l->setIndent(3);
   l->setEnabled(false);
   l->setFocusPolicy(Qt::NoFocus);
   return l;

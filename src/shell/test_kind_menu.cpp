@@ -35,10 +35,30 @@ QFont menuFont(const char* family, double points, bool bold = true) {
 
 // Raised 3-D look of the options, in the colours of the buttons' picture.
 const char* const kOptionStyle =
-    "QRadioButton { color: #281800; border: 2px outset #f6e6b4; border-radius: 2px; padding-left: 10px;"
-    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcecb4, stop:0.45 #debe68,"
+    "QRadioButton { color: #281800; border: 2px outset #f6e6b4; border-radius: 2px; padding-left: 12px;"
+    " spacing: 10px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcecb4, stop:0.45 #debe68,"
     " stop:0.55 #c8a44a, stop:1 #ecd082); }"
-    "QRadioButton:focus { border-color: #5a3c08; }";
+    "QRadioButton:focus { border-color: #5a3c08; }"
+    "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px; border: 2px solid #5a3c08;"
+    " background: #fff8e0; }"
+    "QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
+    " stop:0 #5a3c08, stop:0.55 #5a3c08, stop:0.65 #fff8e0, stop:1 #fff8e0); }";
+
+// The picture of the narrow buttons: the gold of the wide ones, without their eyes.
+QPixmap plainButtonPicture(QSize size) {
+  QPixmap pm(size.expandedTo(QSize(1, 1)));
+  QPainter p(&pm);
+  QLinearGradient g(0, 0, 0, pm.height());
+  g.setColorAt(0.0, QColor(252, 236, 180));
+  g.setColorAt(0.45, QColor(222, 190, 104));
+  g.setColorAt(0.55, QColor(200, 164, 74));
+  g.setColorAt(1.0, QColor(236, 208, 130));
+  p.fillRect(pm.rect(), g);
+  return pm;
+}
+
+// A text shown on a button as it is, "&" included.
+QString literalCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -116,20 +136,21 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
     b->setFont(menuFont("MS Sans Serif", 12));
     b->setTextColour(QColor(40, 24, 0));
     placeTwips(b, p.left, p.top, p.width, p.height);
-    b->setPicture(testButtonPicture(b->size()));
+    // The eyes of the wide buttons' picture need room beside the caption.
+    b->setPicture(p.width >= 3 * p.height ? testButtonPicture(b->size()) : plainButtonPicture(b->size()));
     return b;
   };
   auto option = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
     auto* o = new QRadioButton(caption, client_);
     o->setObjectName(QString::fromLatin1(p.name));
-    o->setFont(menuFont("Georgia", 14.25));
+    o->setFont(menuFont("Georgia", 12));
     o->setStyleSheet(QString::fromLatin1(kOptionStyle));
     placeTwips(o, p.left, p.top, p.width, p.height);
     return o;
   };
 
   captionPanel_ = button(spec.captionPanel, QString());
-  captionPanel_->setFont(menuFont("Times New Roman", 15.75, false));
+  captionPanel_->setFont(menuFont("Times New Roman", 12, false));
   captionPanel_->setPicture(captionPanelPicture(captionPanel_->size()));
   captionPanel_->setTextColour(QColor(250, 226, 150));
   captionPanel_->setDisplayOnly(true);  // shows a caption, does nothing
@@ -177,7 +198,7 @@ void TestKindMenu::opening() {
   AppContext& c = ctx();
   // 1. The fixed texts, as the main menu's start-up sets them; the subtitle on the panel.
   subtitle_ = storeFixedTexts(s);
-  captionPanel_->setText(subtitle_);
+  captionPanel_->setText(literalCaption(subtitle_));
   // 2.-4. Taskbar hidden, deviation results in prism dioptres, screen saver kept off.
   ShowTaskbar(c, 0);
   if (!spec_.fieldMenu) s.DeviationViewInPd = -1;
@@ -249,7 +270,7 @@ void TestKindMenu::resizeSteps() {
     oldPatients_->setEnabled(true);
   }
   newPatient_->setFocus(Qt::OtherFocusReason);
-  captionPanel_->setText(captionPanelText(s.TestKind, subtitle_));
+  captionPanel_->setText(literalCaption(captionPanelText(s.TestKind, subtitle_)));
   setWindowTitle(menuWindowCaption(s.TestKind, QString::fromLatin1(spec_.designCaption)));
 }
 
