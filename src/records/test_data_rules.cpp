@@ -91,10 +91,4 @@ void clearResultColumn(SharedState& s, int column) {
   s.PendingChart = PendingChartEye{};
 }
 
-double testingSeconds(double startSec, double endSec) {
-  double d = endSec - startSec;
-  if (d < 0) d += 86400.0;
-  return d;
-}
-
 }  // namespace evu

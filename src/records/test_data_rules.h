@@ -38,8 +38,4 @@ std::optional<int> ipdFromTestField(const QString& text);
 // without values left there by an earlier test or patient.
 void clearResultColumn(SharedState& state, int column);
 
-// Seconds between two readings of seconds since midnight; a test running across
-// midnight counts the time past midnight, never a negative time.
-double testingSeconds(double startSec, double endSec);
-
 }  // namespace evu

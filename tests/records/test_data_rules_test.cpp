@@ -12,12 +12,6 @@ TEST(TestDataRules, TestDateText) {
   EXPECT_EQ(testDateText(QDate(1999, 12, 31)), QStringLiteral("31 - 12 - 1999"));
 }
 
-TEST(TestDataRules, TestingTimeNeverGoesNegativeAcrossMidnight) {
-  EXPECT_DOUBLE_EQ(testingSeconds(36000, 36600), 600);
-  EXPECT_DOUBLE_EQ(testingSeconds(86100, 300), 600);  // 23:55 to 00:05
-  EXPECT_DOUBLE_EQ(testingSeconds(500, 500), 0);
-}
-
 TEST(TestDataRules, TestScreenOfEachKind) {
   EXPECT_EQ(testScreenForKind(QStringLiteral("Quor")), QStringLiteral("TestRtN"));
   EXPECT_EQ(testScreenForKind(QStringLiteral("Torsion")), QStringLiteral("Radial9D"));
