@@ -33,7 +33,7 @@ PageOrientation orientationForKind(const QString& kind) {
   return r ? r->orientation : PageOrientation::Landscape;
 }
 
-QString resultWindowForKind(const QString& kind) {
+QString printedWindowForKind(const QString& kind) {
   const KindRow* r = rowOf(kind);
   return r ? QString::fromLatin1(r->window) : QString();
 }

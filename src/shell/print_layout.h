@@ -20,7 +20,7 @@ bool isPrintableKind(const QString& kind);
 PageOrientation orientationForKind(const QString& kind);
 // The window that shows a kind's result ("dou2" for "Quor" and "Velmo", "DTorsion7",
 // "BSVShow2", "DUFOF", "graph3", "VAList"); empty for a kind that prints nothing.
-QString resultWindowForKind(const QString& kind);
+QString printedWindowForKind(const QString& kind);
 
 // Fits a picture of picW x picH (any unit) onto a printable area of pageW x pageH
 // twips keeping its proportions, then keeps the margin inside that rectangle. The

@@ -230,7 +230,7 @@ void SPrinter::PrForm() {
   if (hasTarget_) {
     target = target_.data();
   } else if (isPrintableKind(kind)) {
-    target = c.windows->find(resultWindowForKind(kind));
+    target = c.windows->find(printedWindowForKind(kind));
   }
 
   bool sent = false;

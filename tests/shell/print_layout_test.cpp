@@ -50,11 +50,11 @@ TEST(PrintKinds, AcuityListPortraitEveryOtherResultLandscapeUnknownNothing) {
   for (const Row& r : rows) {
     const QString kind = QString::fromLatin1(r.kind);
     EXPECT_TRUE(isPrintableKind(kind)) << r.kind;
-    EXPECT_EQ(resultWindowForKind(kind), QString::fromLatin1(r.window));
+    EXPECT_EQ(printedWindowForKind(kind), QString::fromLatin1(r.window));
     EXPECT_EQ(orientationForKind(kind), r.orientation) << r.kind;
   }
   for (const char* k : {"", "quor", "PLT", "Graph"}) {
     EXPECT_FALSE(isPrintableKind(QString::fromLatin1(k))) << k;
-    EXPECT_TRUE(resultWindowForKind(QString::fromLatin1(k)).isEmpty());
+    EXPECT_TRUE(printedWindowForKind(QString::fromLatin1(k)).isEmpty());
   }
 }
