@@ -107,21 +107,23 @@ void ResultsWindow::buildControls() {
   picture1_->setFocusPolicy(Qt::NoFocus);
   place(picture1_, "Picture1", 7800, 360, 7455, 7290);
 
-  auto eyeBox = [this, &place](const char* name, const QString& text, double l, double t, double w, double h,
-                               bool border) {
-    auto* e = new QLineEdit(text, this);
-    e->setReadOnly(true);
-    e->setFrame(border);
+  text2_ = new QLineEdit(QStringLiteral("NASAL"), this);
+  text2_->setReadOnly(true);
+  text2_->setAlignment(Qt::AlignCenter);
+  text2_->setFocusPolicy(Qt::NoFocus);
+  text2_->setTextMargins(0, 0, 0, 0);
+  setColours(text2_, QColor(64, 64, 64));
+  place(text2_, "Text2", 7335, 4005, 735, 285);
+  auto eyeLabel = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
+    auto* e = new QLabel(text, this);
     e->setAlignment(Qt::AlignCenter);
-    e->setFocusPolicy(Qt::NoFocus);
     setColours(e, QColor(64, 64, 64), Qt::white);
     e->setFont(makeFont("MS Sans Serif", 9.75));
     place(e, name, l, t, w, h);
     return e;
   };
-  text2_ = eyeBox("Text2", QStringLiteral("NASAL"), 7335, 4005, 735, 285, true);
-  text4_ = eyeBox("Text4", QStringLiteral("RIGHT EYE"), 3330, 7875, 1095, 285, false);
-  text3_ = eyeBox("Text3", QStringLiteral("LEFT EYE"), 10980, 7875, 1215, 255, false);
+  text4_ = eyeLabel("Text4", QStringLiteral("RIGHT EYE"), 3330, 7875, 1095, 285);
+  text3_ = eyeLabel("Text3", QStringLiteral("LEFT EYE"), 10980, 7875, 1215, 255);
 
   frame1_ = new QGroupBox(QStringLiteral("Test Data"), this);
   frame1_->setProperty("resizerContainer", true);
@@ -250,6 +252,16 @@ void ResultsWindow::layoutPass() {
   text2_->move(static_cast<int>((width() - text2_->width()) / 2.0 - 5),
                static_cast<int>((height() - text2_->height()) / 2.8));
   text2_->raise();
+  // The fonts that stand in for the design's are a little wider: a box too narrow for
+  // its text grows about its centre instead of cutting the text.
+  for (QWidget* box : std::initializer_list<QWidget*>{text2_, text3_, text4_}) {
+    const QString text = box == text2_ ? text2_->text() : static_cast<QLabel*>(box)->text();
+    const int need = box->fontMetrics().horizontalAdvance(text) + (box == text2_ ? 10 : 4);
+    if (need > box->width()) {
+      const QRect g = box->geometry();
+      box->setGeometry(g.center().x() - need / 2, g.y(), need, g.height());
+    }
+  }
 
   redraw();
   inLayout_ = false;

@@ -69,8 +69,8 @@ class ResultsWindow : public Form {
   QFrame* ssPanel1_ = nullptr;
   QFrame* ssPanel2_ = nullptr;
   QLineEdit* text2_ = nullptr;  // "NASAL"
-  QLineEdit* text3_ = nullptr;  // under the right panel
-  QLineEdit* text4_ = nullptr;  // under the left panel
+  QLabel* text3_ = nullptr;  // under the right panel
+  QLabel* text4_ = nullptr;  // under the left panel
   QGroupBox* frame1_ = nullptr;
   QLabel *label3_ = nullptr, *label4_ = nullptr, *label5_ = nullptr, *label6_ = nullptr,
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,

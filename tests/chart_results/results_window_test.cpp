@@ -57,8 +57,8 @@ TEST_F(ResultsWindowTest, StandardViewMirrorsAndClassicViewSwapsTheEyes) {
   EXPECT_FLOAT_EQ(w->rightPlot().measuredX[11], 55);  // left eye, mirrored
   EXPECT_FLOAT_EQ(w->leftPlot().measuredY[13], t13.y - s.RightDevY.get(13, 0));
   EXPECT_EQ(w->leftPlot().joins().size(), 28u);
-  EXPECT_EQ(w->findChild<QLineEdit*>("Text4")->text(), QStringLiteral("RIGHT EYE"));
-  EXPECT_EQ(w->findChild<QLineEdit*>("Text3")->text(), QStringLiteral("LEFT EYE"));
+  EXPECT_EQ(w->findChild<QLabel*>("Text4")->text(), QStringLiteral("RIGHT EYE"));
+  EXPECT_EQ(w->findChild<QLabel*>("Text3")->text(), QStringLiteral("LEFT EYE"));
   // After drawing, the shared measured points are the right panel's.
   EXPECT_FLOAT_EQ(s.MeasuredX.get(11), 55);
 
@@ -66,8 +66,8 @@ TEST_F(ResultsWindowTest, StandardViewMirrorsAndClassicViewSwapsTheEyes) {
   EXPECT_EQ(s.ChartViewMode, 0);
   EXPECT_FLOAT_EQ(w->leftPlot().measuredX[11], 25);   // left eye, unmirrored
   EXPECT_FLOAT_EQ(w->rightPlot().measuredX[13], 50);  // right eye, unmirrored
-  EXPECT_EQ(w->findChild<QLineEdit*>("Text4")->text(), QStringLiteral("LEFT EYE"));
-  EXPECT_EQ(w->findChild<QLineEdit*>("Text3")->text(), QStringLiteral("RIGHT EYE"));
+  EXPECT_EQ(w->findChild<QLabel*>("Text4")->text(), QStringLiteral("LEFT EYE"));
+  EXPECT_EQ(w->findChild<QLabel*>("Text3")->text(), QStringLiteral("RIGHT EYE"));
   // Muscle labels do not change with the view: "LR" left on the left panel.
   EXPECT_EQ(w->leftPanel()->texts()[4].text, QStringLiteral("LR"));
   EXPECT_EQ(w->rightPanel()->texts()[4].text, QStringLiteral("MR"));
