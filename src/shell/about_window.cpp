@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -108,6 +109,11 @@ About::About(AppContext& ctx, QWidget* parent) : Form(ctx, QStringLiteral("About
   Label1_->setAlignment(Qt::AlignCenter);
   placeTwips(Label1_, 2775, 3060, 3690, 420);
   Label1_->setText(t[3]);
+  // A text wider than the label is shown whole in a smaller size rather than cut off.
+  while (lf.pointSizeF() > 7 && QFontMetrics(lf).horizontalAdvance(t[3]) > Label1_->width() - 4) {
+    lf.setPointSizeF(lf.pointSizeF() - 0.5);
+    Label1_->setFont(lf);
+  }
 
   Text1_ = new QPlainTextEdit(this);
   Text1_->setObjectName(QStringLiteral("Text1"));
