@@ -290,3 +290,26 @@ TEST(RoundTripChart, AFileOfTheOtherFieldKindIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundTripChart, AFailedWriteIsReportedAndNothingCountsAsSaved) {
+  FakePlatform p;
+  fillPatient(p.state, {"Quor", SaveKind::Chart, ".evu", 1});
+  p.state.TestFileName = "A-1234.evu";
+  p.state.ChartUnsaved = -1;
+  ASSERT_TRUE(QDir(p.path("Testfiles")).removeRecursively());
+  SaveDialog d(p.ctx, SaveKind::Chart);
+  d.show();
+  d.nameBox()->setText("elsewhere");
+  d.okButton()->click();
+  ASSERT_EQ(p.dialogs.shown().size(), 1);
+  EXPECT_TRUE(p.dialogs.last().text().contains("elsewhere.evu"));
+  EXPECT_FALSE(p.dialogs.sawText("File is saved "));
+  EXPECT_FALSE(d.isClosing());
+  EXPECT_EQ(p.state.TestFileName, "A-1234.evu");
+  EXPECT_EQ(p.state.ChartUnsaved, -1);
+  EXPECT_EQ(QDir(p.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"work"});
+}
+
+}  // namespace
