@@ -323,3 +323,46 @@ TEST_F(FileManagerTest, ArrowKeysOfTheListMoveTheFocus) {
 }
 
 }  // namespace
+
+#include <QAbstractButton>
+
+#include "platform/window_registration.h"
+#include "records/testfile_io.h"
+
+namespace {
+
+TEST(FileManagerWithTheProgramsWindows, ALoadedPatientOpensInThePatientDialogWithViewTest) {
+  FakePlatform p;
+  p.state.TestKind = "BSV";
+  p.state.PatientName = "Ann";
+  p.state.DateOfBirth = "01/02/1990";
+  p.state.Sex = "F";
+  p.state.FileNumber = "1234";
+  p.state.TestCount = 3;
+  p.state.TestInfo.reset(3);
+  ASSERT_TRUE(saveTestFile(TestFileKind::BSV, p.ctx, "ann.bsv").ok);
+  p.state.PatientName = "Someone Else";
+  p.state.TestCount = 0;
+
+  WindowFactoryTable table;
+  registerAllWindows(table);
+  p.windows.useRealWindows(p.ctx, table);
+  p.windows.open("FileManager", ShowMode::Modal);
+  auto* m = qobject_cast<FileManager*>(p.windows.find("FileManager"));
+  ASSERT_NE(m, nullptr);
+  m->fileList()->setCurrentRow(0);
+  m->okButton()->click();
+  p.app.runPosted();
+  EXPECT_EQ(p.state.PatientName, "Ann");
+  EXPECT_EQ(p.state.OpenedFromFile, 1);
+  EXPECT_FALSE(p.windows.isLoaded("FileManager"));
+  QWidget* pt = p.windows.find("ptdata");
+  ASSERT_NE(pt, nullptr);
+  auto* view = pt->findChild<QAbstractButton*>("Command4");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->text(), "&View Test");
+  EXPECT_TRUE(view->isVisibleTo(pt));
+  p.windows.close("ptdata");
+}
+
+}  // namespace
