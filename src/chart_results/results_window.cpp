@@ -15,6 +15,7 @@
 #include "chart_results/result_rules.h"
 #include "common/number_text.h"
 #include "common/text_codec.h"
+#include "shell/print_request.h"
 #include "shell/resizer.h"
 
 namespace evu {
@@ -440,8 +441,9 @@ void ResultsWindow::printWindow() {
   // The page shows the window without its buttons and the help hint.
   setPrintingControlsVisible(false);
   ctx().app->processEvents();
+  const QString kind = state().TestKind == QLatin1String("Velmo") ? QStringLiteral("Velmo") : QStringLiteral("Quor");
   QPointer<ResultsWindow> self(this);
-  ctx().windows->open(QStringLiteral("SPrinter"), ShowMode::Modal, [self]() {
+  requestPrint(ctx(), this, kind, [self]() {
     if (!self) return;
     self->setPrintingControlsVisible(true);
     self->command3D1_->setFocus();

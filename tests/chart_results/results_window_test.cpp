@@ -347,8 +347,10 @@ TEST_F(ResultsWindowTest, DiagnosisAndGraphsNeedACompleteNewestTest) {
 TEST_F(ResultsWindowTest, PrintingHidesTheButtonsWhileTheCaptureIsTaken) {
   completeTests(1);
   auto w = open();
+  p.state.TestKind = QStringLiteral("PEMG");  // left by the graphs' printing
   QTest::keyClick(exitButton(*w), Qt::Key_F9);
   EXPECT_TRUE(p.windows.openedModal("SPrinter"));
+  EXPECT_EQ(p.state.TestKind, QStringLiteral("Quor"));  // the print window captures this window
   EXPECT_FALSE(w->findChild<QPushButton*>("Command3D1")->isVisible());
   EXPECT_FALSE(w->findChild<QLabel*>("Label1_0")->isVisible());
   p.windows.finish("SPrinter");
