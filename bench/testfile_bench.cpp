@@ -79,6 +79,22 @@ void saveAndLoad(benchmark::State& st, TestFileKind kind, const char* testKind) 
   }
 }
 
+void saveOnly(benchmark::State& st, TestFileKind kind, const char* testKind) {
+  Setup s{QString::fromLatin1(testKind)};
+  const QString name = QStringLiteral("bench") + testFileExtension(kind);
+  for (auto _ : st)
+    if (!saveTestFile(kind, s.ctx, name).ok) st.SkipWithError("save failed");
+}
+
+void loadOnly(benchmark::State& st, TestFileKind kind, const char* testKind) {
+  Setup s{QString::fromLatin1(testKind)};
+  const QString name = QStringLiteral("bench") + testFileExtension(kind);
+  if (!saveTestFile(kind, s.ctx, name).ok) st.SkipWithError("save failed");
+  const QString path = testFilePath(s.ctx, name);
+  for (auto _ : st)
+    if (!loadTestFile(kind, s.ctx, path).ok) st.SkipWithError("load failed");
+}
+
 void composeAndParse(benchmark::State& st, TestFileKind kind, const char* testKind) {
   Setup s{QString::fromLatin1(testKind)};
   const QByteArray key = testFileKey(s.ctx);
@@ -92,11 +108,15 @@ void composeAndParse(benchmark::State& st, TestFileKind kind, const char* testKi
 }
 
 void BM_ChartFile99_SaveLoadDisk(benchmark::State& st) { saveAndLoad(st, TestFileKind::Chart, "Quor"); }
+void BM_ChartFile99_SaveDisk(benchmark::State& st) { saveOnly(st, TestFileKind::Chart, "Quor"); }
+void BM_ChartFile99_LoadDisk(benchmark::State& st) { loadOnly(st, TestFileKind::Chart, "Quor"); }
 void BM_ChartFile99_InMemory(benchmark::State& st) { composeAndParse(st, TestFileKind::Chart, "Quor"); }
 void BM_DeviationFile99_SaveLoadDisk(benchmark::State& st) { saveAndLoad(st, TestFileKind::Deviation, "Torsion"); }
 void BM_DeviationFile99_InMemory(benchmark::State& st) { composeAndParse(st, TestFileKind::Deviation, "Torsion"); }
 
 BENCHMARK(BM_ChartFile99_SaveLoadDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartFile99_SaveDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartFile99_LoadDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChartFile99_InMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeviationFile99_SaveLoadDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeviationFile99_InMemory)->Unit(benchmark::kMicrosecond);

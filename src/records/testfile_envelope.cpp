@@ -54,6 +54,15 @@ std::optional<QByteArray> DecipherTestFile(const QByteArray& stored, const QByte
   return body;
 }
 
+std::optional<QByteArray> DecipherTestFile(QByteArray&& stored, const QByteArray& key) {
+  if (stored.size() < kTestFileMarkerSize || std::memcmp(stored.constData(), TestFileMarker, 5) != 0)
+    return std::nullopt;
+  QByteArray body = std::move(stored);
+  body.remove(0, kTestFileMarkerSize);
+  TestFileCipher(body, key);
+  return body;
+}
+
 QByteArray testFileKey(AppContext& ctx) {
   QString key = ctx.settings ? ctx.settings->testFileKey : QString();
   if (key.isEmpty()) key = AppSettings::defaultTestFileKey();

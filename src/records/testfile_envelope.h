@@ -25,6 +25,8 @@ QByteArray EncipherTestFile(const QByteArray& plain, const QByteArray& key);
 // marker, or not beginning with "[vevu" (the marker's last three characters are not
 // checked, so files whose marker differs there still open).
 std::optional<QByteArray> DecipherTestFile(const QByteArray& stored, const QByteArray& key);
+// The same, deciphering the buffer in place.
+std::optional<QByteArray> DecipherTestFile(QByteArray&& stored, const QByteArray& key);
 
 // The key in force: the program setting (evu.ini, default the built-in 27-character
 // text), read once at start into ctx.settings. It is also copied into

@@ -118,10 +118,13 @@ TestFileResult saveTestFile(TestFileKind kind, AppContext& ctx, const QString& f
   if (!QFileInfo(folder).isDir())
     return failure(fileName, QStringLiteral("the folder Testfiles is missing"), what);
 
-  const QByteArray stored = EncipherTestFile(composeTestFile(kind, ctx), testFileKey(ctx));
+  // Composed and enciphered in memory; the marker and the enciphered text are written
+  // to a temporary file that replaces the old one only once it is complete.
+  QByteArray body = composeTestFile(kind, ctx);
+  TestFileCipher(body, testFileKey(ctx));
   QSaveFile file(testFilePath(ctx, fileName));
   if (!file.open(QIODevice::WriteOnly)) return failure(fileName, file.errorString(), what);
-  if (file.write(stored) != stored.size()) {
+  if (file.write(TestFileMarker, kTestFileMarkerSize) != kTestFileMarkerSize || file.write(body) != body.size()) {
     const QString why = file.errorString();
     file.cancelWriting();
     return failure(fileName, why, what);
@@ -152,12 +155,12 @@ TestFileResult loadTestFile(TestFileKind kind, AppContext& ctx, const QString& p
   if (info.size() > kMaxStoredFileSize) return failure(name, kNotValidTestFile, what);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return failure(name, file.errorString(), what);
-  const QByteArray stored = file.read(kMaxStoredFileSize + 1);
+  QByteArray stored = file.readAll();
   if (file.error() != QFileDevice::NoError) return failure(name, file.errorString(), what);
   file.close();
   if (stored.size() > kMaxStoredFileSize) return failure(name, kNotValidTestFile, what);
 
-  const std::optional<QByteArray> plain = DecipherTestFile(stored, key);
+  const std::optional<QByteArray> plain = DecipherTestFile(std::move(stored), key);
   if (!plain || !readTestFileText(kind, *plain, ctx)) return failure(name, kNotValidTestFile, what);
   TestFileResult ok;
   ok.ok = true;
