@@ -251,7 +251,7 @@ void PatientDialog::viewTest(bool byKey) {
   s.PatientEntered = 1;
   (void)byKey;
   setMenuTestDataEnabled(ctx(), menuForKind(s.TestKind), true);
-  leave(resultWindowForKind(s.TestKind), ShowMode::Modal);
+  leave(viewWindowForKind(s.TestKind), ShowMode::Modal);
 }
 
 void PatientDialog::enterNewPatient() {

@@ -160,7 +160,7 @@ QString menuForKind(const QString& kind) {
   return {};
 }
 
-QString resultWindowForKind(const QString& kind) {
+QString viewWindowForKind(const QString& kind) {
   if (kind == QLatin1String("Quor") || kind == QLatin1String("Velmo")) return QStringLiteral("dou2");
   if (kind == QLatin1String("Torsion")) return QStringLiteral("DTorsion7");
   if (kind == QLatin1String("BSV")) return QStringLiteral("BSVShow2");

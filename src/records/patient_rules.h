@@ -88,6 +88,6 @@ bool isChartMenuKind(const QString& kind);
 QString menuForKind(const QString& kind);
 // The results window of a kind ("dou2" for the chart test and a loaded radial chart,
 // "DTorsion7", "BSVShow2", "DUFOF"), empty for any other kind.
-QString resultWindowForKind(const QString& kind);
+QString viewWindowForKind(const QString& kind);
 
 }  // namespace evu

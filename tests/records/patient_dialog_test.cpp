@@ -325,7 +325,7 @@ TEST_F(PatientDialogTest, ViewTestOpensTheResultsOfTheKindModally) {
     EXPECT_EQ(p.state.LoadedPatientAccepted, 1);
     EXPECT_EQ(p.state.PatientEntered, 1);
     p.app.runPosted();
-    EXPECT_TRUE(p.windows.openedModal(resultWindowForKind(p.state.TestKind))) << kind;
+    EXPECT_TRUE(p.windows.openedModal(viewWindowForKind(p.state.TestKind))) << kind;
   }
 }
 

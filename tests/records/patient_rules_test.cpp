@@ -114,10 +114,10 @@ TEST(PatientRules, KindDecidesFileNameMenuAndResults) {
   EXPECT_EQ(menuForKind(QStringLiteral("Velmo")), QStringLiteral("mainA"));
   EXPECT_EQ(menuForKind(QStringLiteral("UFF")), QStringLiteral("mainB"));
   EXPECT_TRUE(menuForKind(QStringLiteral("PLTF")).isEmpty());
-  EXPECT_EQ(resultWindowForKind(QStringLiteral("Velmo")), QStringLiteral("dou2"));
-  EXPECT_EQ(resultWindowForKind(QStringLiteral("Torsion")), QStringLiteral("DTorsion7"));
-  EXPECT_EQ(resultWindowForKind(QStringLiteral("BSV")), QStringLiteral("BSVShow2"));
-  EXPECT_EQ(resultWindowForKind(QStringLiteral("UFF")), QStringLiteral("DUFOF"));
+  EXPECT_EQ(viewWindowForKind(QStringLiteral("Velmo")), QStringLiteral("dou2"));
+  EXPECT_EQ(viewWindowForKind(QStringLiteral("Torsion")), QStringLiteral("DTorsion7"));
+  EXPECT_EQ(viewWindowForKind(QStringLiteral("BSV")), QStringLiteral("BSVShow2"));
+  EXPECT_EQ(viewWindowForKind(QStringLiteral("UFF")), QStringLiteral("DUFOF"));
 }
 
 }  // namespace
