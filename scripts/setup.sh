@@ -23,7 +23,7 @@ fi
 
 BUILD=${BUILD_DIR:-build}
 PREFIX=${EVU_PREFIX:-/opt/velmo-evu}
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PREFIX"
 cmake --build "$BUILD" -j"$JOBS"
@@ -31,6 +31,9 @@ cmake --build "$BUILD" -j"$JOBS"
 case "${1:-run}" in
   run)
     $SUDO cmake --install "$BUILD"
+    # The program writes its settings and test files into its own folder: it belongs to
+    # the user who runs it.
+    if [ -n "$SUDO" ]; then $SUDO chown -R "$(id -u):$(id -g)" "$PREFIX"; fi
     exec "$PREFIX/velmo-evu"
     ;;
   test)

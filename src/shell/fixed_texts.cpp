@@ -10,7 +10,7 @@ namespace {
 constexpr int kFillerBase = 52817;
 
 const char* const kEncodedTitle = R"(FU\E]_PD<Y^EfQbEQP5AFED)";
-const char* const kEncodedSubtitle = R"(5iUEP=_5fU]EU^dEPVP02Y^E_SeE\QbEPFY5cY_E^PEA^YdE)";
+const char* const kEncodedSubtitle = R"(?bdEX_`EdYSEP5h5Q]YE^QdEY_^EPE^5YdD)";
 const char* const kEncodedViewLabel = R"(FU\E]_PD<Y^EfQbEQP5AFED)";
 const char* const kEncodedAbout[5] = {
     R"(FU\E]_PD<Y^EfQbEQP5AFED)",

@@ -66,21 +66,11 @@ QPixmap testButtonPicture(QSize size) {
   g.setColorAt(0.55, QColor(200, 164, 74));
   g.setColorAt(1.0, QColor(236, 208, 130));
   p.fillRect(r, g);
-  // A small eye at each end.
-  const double h = r.height();
-  for (double cx : {h * 0.55, r.width() - h * 0.55}) {
-    const QPointF c(cx, h * 0.5);
-    QPainterPath eye;
-    eye.moveTo(c.x() - h * 0.32, c.y());
-    eye.quadTo(c.x(), c.y() - h * 0.36, c.x() + h * 0.32, c.y());
-    eye.quadTo(c.x(), c.y() + h * 0.36, c.x() - h * 0.32, c.y());
-    p.setPen(QPen(QColor(110, 80, 16, 150), 1.2));
-    p.setBrush(QColor(255, 250, 230, 120));
-    p.drawPath(eye);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(110, 80, 16, 150));
-    p.drawEllipse(c, h * 0.1, h * 0.1);
-  }
+  // A soft highlight band across the upper half.
+  QLinearGradient sheen(r.topLeft(), QPointF(r.left(), r.top() + r.height() * 0.5));
+  sheen.setColorAt(0.0, QColor(255, 255, 255, 90));
+  sheen.setColorAt(1.0, QColor(255, 255, 255, 0));
+  p.fillRect(QRectF(r.left() + 2, r.top() + 2, r.width() - 4, r.height() * 0.45), sheen);
   return pm;
 }
 

@@ -51,7 +51,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const QRect tr = r.adjusted(4, 2, -4, -2).translated(down ? 1 : 0, down ? 1 : 0);
     p.setFont(font());
     p.setPen(textColour_);
-    p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
+    // Captions of display-only panels are plain text: an "&" there is shown as such.
+    const int mnemonic = displayOnly_ ? 0 : Qt::TextShowMnemonic;
+    p.drawText(tr, Qt::AlignCenter | mnemonic | Qt::TextWordWrap, text());
   }
   if (hasFocus()) {
     QStyleOptionFocusRect opt;
