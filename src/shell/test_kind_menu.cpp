@@ -432,6 +432,11 @@ bool TestKindMenu::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
+    // The space bar presses a button as a click does.
+    if (k == Qt::Key_Space && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && qobject_cast<PictureButton*>(watched)) {
+      static_cast<PictureButton*>(watched)->click();
+      return true;
+    }
   }
   return Form::eventFilter(watched, event);
 }

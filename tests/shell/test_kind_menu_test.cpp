@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,11 @@
 
 using namespace evu;
 using evu::test::FakePlatform;
+
+namespace evu {
+void registerPatientDialogs(WindowFactoryTable& table);
+void registerTestKindMenus(WindowFactoryTable& table);
+}  // namespace evu
 
 namespace {
 
@@ -301,6 +307,35 @@ TEST_F(TestKindMenuTest, FieldMenuLeavesWithoutQuestionWhenNothingIsUnsaved) {
   EXPECT_EQ(fp.state.IPDMm, 0);
   EXPECT_TRUE(fp.state.UFOFEye.isEmpty());
   EXPECT_EQ(fp.state.FieldUnsaved, 0);
+}
+
+TEST_F(TestKindMenuTest, NewPatientToTheFirstTestThroughTheRealWindows) {
+  WindowFactoryTable table;
+  registerTestKindMenus(table);
+  registerPatientDialogs(table);
+  fp.windows.useRealWindows(fp.ctx, table);
+  fp.state.HospitalName = QStringLiteral("Corvane Ltd.");
+  fp.windows.open(QStringLiteral("mainA"));
+  QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
+  ASSERT_NE(menu, nullptr);
+  click(menu, "Command3D1");
+  QWidget* pt = fp.windows.find(QStringLiteral("ptdata"));
+  ASSERT_NE(pt, nullptr);
+  const char* fields[][2] = {{"Text1", "Ada Lovelace"}, {"Text2", "101215"}, {"Text3", "f"}, {"Text4", "77001"}};
+  for (const auto& f : fields) pt->findChild<QLineEdit*>(QString::fromLatin1(f[0]))->setText(QString::fromLatin1(f[1]));
+  click(pt, "Command3");
+  fp.app.runPosted();
+  QWidget* tt = fp.windows.find(QStringLiteral("ttdata"));
+  ASSERT_NE(tt, nullptr);
+  EXPECT_EQ(fp.windows.find(QStringLiteral("ptdata")), nullptr);
+  tt->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("JS"));
+  click(tt, "Command1");
+  fp.app.runPosted();
+  EXPECT_TRUE(fp.windows.openedModal(QStringLiteral("TestRtN")));
+  EXPECT_EQ(fp.state.TestCount, 1);
+  EXPECT_EQ(fp.state.TestFileName, QStringLiteral("77001.evu"));
+  EXPECT_FALSE(entry(menu, "Command3D2")->isEnabled());
+  EXPECT_NE(fp.windows.find(QStringLiteral("mainA")), nullptr);  // the menu stays beneath
 }
 
 }  // namespace
