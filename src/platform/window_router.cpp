@@ -33,7 +33,11 @@ QWidget* QtWindowRouter::load(const QString& name) {
   w->setObjectName(name);
   w->setAttribute(Qt::WA_DeleteOnClose, true);
   loaded_.insert(name, w);
-  QObject::connect(w, &QObject::destroyed, [this, name, w]() {
+  // The window may outlive the router (closed, deletion pending): the link back to the
+  // router is cut when the router goes.
+  std::weak_ptr<int> alive = alive_;
+  QObject::connect(w, &QObject::destroyed, [this, alive, name, w]() {
+    if (alive.expired()) return;
     if (loaded_.value(name) == nullptr || loaded_.value(name) == w) loaded_.remove(name);
     const auto callbacks = onClosed_.take(w);
     // The successor opens from the event loop, once the closed window is gone.

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "platform/app_context.h"
 
@@ -49,6 +50,7 @@ class QtWindowRouter : public WindowRouter {
   const WindowFactoryTable& table_;
   QHash<QString, QPointer<QWidget>> loaded_;
   QHash<const QObject*, QList<std::function<void()>>> onClosed_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace evu
