@@ -166,7 +166,7 @@ void PatientDialog::accept(bool byKey) {
   }
   if (text5_->text().isEmpty() || text4_->text().isEmpty() || text3_->text().isEmpty() ||
       text2_->text().isEmpty() || text1_->text().isEmpty()) {
-    if (dlg.ask(kIncompleteQuestion, MsgButtons::RetryCancel, kQuestionTitle) == MsgAnswer::Retry) {
+    if (dlg.ask(kIncompleteQuestion, MsgButtons::RetryCancel, kPatientQuestionTitle) == MsgAnswer::Retry) {
       applyFieldStates(false);
       focusOn(text1_);
     } else {
@@ -207,7 +207,7 @@ void PatientDialog::accept(bool byKey) {
     }
   }
 
-  switch (dlg.ask(kPatientConfirmQuestion, MsgButtons::YesNoCancel, kQuestionTitle)) {
+  switch (dlg.ask(kPatientConfirmQuestion, MsgButtons::YesNoCancel, kPatientQuestionTitle)) {
     case MsgAnswer::Yes: break;
     case MsgAnswer::No:
       applyFieldStates(false);
@@ -256,8 +256,8 @@ void PatientDialog::viewTest(bool byKey) {
 
 void PatientDialog::enterNewPatient() {
   Dialogs& dlg = *ctx().dialogs;
-  if (dlg.ask(kNewPatientQuestion1, MsgButtons::YesNo, kQuestionTitle) == MsgAnswer::No) return;
-  if (dlg.ask(kNewPatientQuestion2, MsgButtons::OkCancel, kQuestionTitle) != MsgAnswer::Ok) return;
+  if (dlg.ask(kNewPatientQuestion1, MsgButtons::YesNo, kPatientQuestionTitle) == MsgAnswer::No) return;
+  if (dlg.ask(kNewPatientQuestion2, MsgButtons::OkCancel, kPatientQuestionTitle) != MsgAnswer::Ok) return;
   SharedState& s = state();
   s.PatientName.clear();
   s.DateOfBirth.clear();

@@ -29,7 +29,7 @@ inline const QString kNewPatientQuestion1 = QStringLiteral(
     "Are you sure you want to enter a new patient data?\rYou will lose all your previous patient and "
     "tests data.\rYou should exit and save your data if you have not done so.");
 inline const QString kNewPatientQuestion2 = QStringLiteral("Confirm OK to enter a new patient data");
-inline const QString kQuestionTitle = QStringLiteral("Velmo EVU");
+inline const QString kPatientQuestionTitle = QStringLiteral("Velmo EVU");
 
 // Outcome of the date-of-birth checks.
 enum class DateProblem {

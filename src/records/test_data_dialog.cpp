@@ -127,7 +127,7 @@ void TestDataDialog::addTestData() {
   QString refusal = addTestRefusal(s);
   if (refusal.isEmpty() && testScreenForKind(s.TestKind).isEmpty()) refusal = kNoTestScreenNotice;
   if (!refusal.isEmpty()) {
-    ctx().dialogs->notice(refusal, kReminderTitle);
+    ctx().dialogs->notice(refusal, kTestDataReminderTitle);
     leave();
     return;
   }
@@ -150,7 +150,7 @@ void TestDataDialog::accept() {
   if (screen.isEmpty()) {
     // A loaded radial chart (or any kind without a test screen) cannot get a new test:
     // counting one would leave an empty column in the patient's file.
-    dlg.notice(kNoTestScreenNotice, kReminderTitle);
+    dlg.notice(kNoTestScreenNotice, kTestDataReminderTitle);
     return;
   }
   s.LineBreak = QStringLiteral("\r");

@@ -16,7 +16,7 @@ inline const QString kNoExaminerNotice =
 inline const QString kTestDataQuestion = QStringLiteral("Is the test data correct?");
 inline const QString kNoTestScreenNotice =
     QStringLiteral("A new test cannot be added to this test file: there is no test screen for its kind of test.");
-inline const QString kReminderTitle = QStringLiteral("EVU");
+inline const QString kTestDataReminderTitle = QStringLiteral("EVU");
 
 // "dd - mm - yyyy".
 QString testDateText(const QDate& date);
