@@ -137,7 +137,7 @@ QString unstorableTextNotice(const QString& fieldName) {
       .arg(fieldName);
 }
 
-QString testFileExtension(const QString& kind) {
+QString kindFileExtension(const QString& kind) {
   if (kind == QLatin1String("Quor")) return QStringLiteral(".evu");
   if (kind == QLatin1String("Torsion")) return QStringLiteral(".trn");
   if (kind == QLatin1String("BSV")) return QStringLiteral(".bsv");
@@ -146,7 +146,7 @@ QString testFileExtension(const QString& kind) {
 }
 
 QString defaultTestFileName(const QString& fileNumber, const QString& kind) {
-  const QString ext = testFileExtension(kind);
+  const QString ext = kindFileExtension(kind);
   return ext.isEmpty() ? QString() : fileNumber + ext;
 }
 

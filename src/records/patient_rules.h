@@ -77,7 +77,7 @@ bool storableInTestFile(const QString& text);
 QString unstorableTextNotice(const QString& fieldName);
 
 // ".evu", ".trn", ".bsv", ".uff" for "Quor", "Torsion", "BSV", "UFF"; empty otherwise.
-QString testFileExtension(const QString& kind);
+QString kindFileExtension(const QString& kind);
 // File number plus the kind's extension; empty for a kind without one.
 QString defaultTestFileName(const QString& fileNumber, const QString& kind);
 // True for the kinds of the chart menu: the chart test, a loaded radial chart and the
