@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 #include <QPushButton>
 
 #include "chart_results/chart_drawing.h"
@@ -151,19 +152,40 @@ void OneEyeView::drawPlot() {
   testPic_->keepAsBackground();
 }
 
+QVector<QRect> OneEyeView::headerRectsPx() const {
+  // The header's scale: 110 units high and 110 x the header ratio wide. On a screen
+  // narrower than that ratio the block moves left as a whole so that it stays on it.
+  const double sx = width() / (110.0 * kOneEyeHeaderAspect);
+  const double sy = height() / 110.0;
+  QVector<QRect> rects;
+  int right = 0;
+  for (const HeaderLine& line : header_) {
+    const QFontMetrics fm(headerFont(line));
+    const QRect r(static_cast<int>(line.x * sx), static_cast<int>(line.y * sy),
+                  fm.horizontalAdvance(line.text) + 1, fm.height());
+    right = std::max(right, r.right());
+    rects.append(r);
+  }
+  const int shift = std::max(0, right - (width() - 8));
+  for (QRect& r : rects) r.translate(-shift, 0);
+  return rects;
+}
+
+QFont OneEyeView::headerFont(const HeaderLine& line) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(line.points);
+  f.setBold(line.bold);
+  return f;
+}
+
 void OneEyeView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
-  // The header's scale: 110 units high and 110 x the header ratio wide.
-  const double sx = width() / (110.0 * kOneEyeHeaderAspect);
-  const double sy = height() / 110.0;
   p.setPen(Qt::black);
-  for (const HeaderLine& line : header_) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(line.points);
-    f.setBold(line.bold);
-    p.setFont(f);
-    p.drawText(QPointF(line.x * sx, line.y * sy + QFontMetricsF(f).ascent()), line.text);
+  const QVector<QRect> rects = headerRectsPx();
+  for (int i = 0; i < header_.size() && i < rects.size(); ++i) {
+    p.setFont(headerFont(header_[i]));
+    p.drawText(QPointF(rects[i].left(), rects[i].top() + QFontMetricsF(p.font()).ascent()), header_[i].text);
   }
 }
 

@@ -22,6 +22,8 @@ class OneEyeView : public Form {
   bool rightEye() const { return right_; }
   ChartPicture* testPic() const { return testPic_; }
   const QVector<HeaderLine>& headerLines() const { return header_; }
+  // Where the header lines stand on the window, in pixels.
+  QVector<QRect> headerRectsPx() const;
   const ChartPlot& plot() const { return plot_; }
   bool plotted() const { return plotted_; }
 
@@ -41,6 +43,7 @@ class OneEyeView : public Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static QFont headerFont(const HeaderLine& line);
   void handleKey(int key);
   void drawHeader();
   void drawGrid();

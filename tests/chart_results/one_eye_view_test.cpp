@@ -54,6 +54,19 @@ TEST_F(OneEyeViewTest, HeaderShowsTheNewestTestWhileItsResultsWait) {
   EXPECT_EQ(oneEyeTestNumberParts(p.state, true), (QStringList{"Test No: ", " 1 ", "/", " 3 "}));
 }
 
+TEST_F(OneEyeViewTest, HeaderStaysOnASquareScreen) {
+  p.screen.size = QSize(1080, 1080);
+  completeTests(1);
+  p.state.PatientName = QStringLiteral("Alexandra Montgomery-Featherstonehaugh");
+  finishEye(false);
+  auto v = open(false);
+  ASSERT_EQ(v->width(), 1080);
+  for (const QRect& r : v->headerRectsPx()) {
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), 1080);
+  }
+}
+
 TEST_F(OneEyeViewTest, MuscleLabelsAndSideLettersAreMirroredBetweenTheEyes) {
   EXPECT_EQ(oneEyeMuscleLabel(10, true), QStringLiteral("LR"));
   EXPECT_EQ(oneEyeMuscleLabel(10, false), QStringLiteral("MR"));
