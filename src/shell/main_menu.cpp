@@ -56,6 +56,7 @@ MainMenu::MainMenu(AppContext& ctx) : Form(ctx, QStringLiteral("mainC")) {
   client_->setProperty("resizerContainer", true);
 
   setDesignSizeTwips(kDesignWidth, kDesignHeight);
+  setFixedSize(size());
   layoutChrome();
 
   // Loading: the start-up defaults, then the settings file.
@@ -171,9 +172,17 @@ void MainMenu::resizeHandler() {
     const QSizeF twips = RSZForm(state(), *ctx().screen);
     // Sizing the window runs this handler once more, which scales the controls to the
     // new size and centres the window again.
-    resizeTwips(twips.width(), twips.height());
+    sizeToTwips(twips.width(), twips.height());
     update();
   }
+}
+
+void MainMenu::sizeToTwips(double width, double height) {
+  // A fixed border: the examiner cannot drag the size, only the program sets it.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resizeTwips(width, height);
+  setFixedSize(size());
 }
 
 void MainMenu::paintEvent(QPaintEvent*) {

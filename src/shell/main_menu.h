@@ -40,6 +40,7 @@ class MainMenu : public Form {
                            const QString& family, double points, bool bold, const QString& caption);
   QAction* addEntry(const QString& name, const QString& caption, void (MainMenu::*handler)());
   void layoutChrome();
+  void sizeToTwips(double width, double height);
   void resizeHandler();
   void chooseTest(TestButton which, bool byClick);
   void chooseAcuity();

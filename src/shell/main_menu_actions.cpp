@@ -13,7 +13,8 @@ namespace evu {
 
 namespace {
 
-const QString kTitle = QString::fromLatin1(kQuestionTitle);
+// Title of the main menu's questions and settings prompts.
+const QString kTitle = QStringLiteral("Velmo EVU");
 const QPoint kInputCorner(7500, 5000);
 
 QString horizontalPrompt() { return QStringLiteral("Please Enter the Horizontal Screen Size in mm"); }

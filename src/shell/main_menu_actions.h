@@ -7,8 +7,6 @@ namespace evu {
 
 struct AppContext;
 
-inline constexpr const char* kQuestionTitle = "Velmo EVU";
-
 enum class ScreenSizeResult {
   Unchanged,   // cancelled, refused or an empty answer
   Saved,       // stored and written: the menu reloads
