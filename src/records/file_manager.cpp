@@ -154,6 +154,7 @@ void FileManager::loadChosenFile() {
   if (s.TestKind == QLatin1String("Velmo")) CVpoints(s);
   applyLoadedFileBookkeeping(s, name);
   ++s.PatientLoadCount;
+  markOwnTestFile(s, name);
   chosenFileName_ = path;
   handOver(this, QStringLiteral("ptdata"), ShowMode::Modeless);
 }

@@ -129,8 +129,8 @@ void SaveDialog::loadSteps() {
   SharedState& s = state();
   extension_ = saveExtension(kind_, s.TestKind);
   if (file1_) fillFileList();
+  // The proposal is only shown: TestFileName changes on a successful save alone.
   const SaveProposal p = proposeSaveName(s.TestFileName, s.FileNumber, extension_);
-  s.TestFileName = p.testFileName;
   text1_->setText(p.proposal);
   chosenFileName_ = p.proposal;
   if (kind_ == SaveKind::Field) s.BSVPointCount = 48;
@@ -203,7 +203,7 @@ void SaveDialog::acceptName(const QString& typed) {
   // the file written is the one already there under any case.
   QString name = chosenFileName_;
   if (const QString existing = existingEntryName(folder, name); !existing.isEmpty()) {
-    if (!isOwnTestFile(existing, s.TestFileName, extension_)) {
+    if (!isHeldPatientsFile(s, existing)) {
       const MsgAnswer a = ctx().dialogs->ask(replaceFileQuestion(existing), MsgButtons::YesNo,
                                              QStringLiteral("Velmo EVU"));
       if (a != MsgAnswer::Yes) return;
@@ -228,6 +228,7 @@ void SaveDialog::acceptName(const QString& typed) {
   }
   chosenFileName_ = name;
   s.TestFileName = name;
+  markOwnTestFile(s, name);
   if (kind_ == SaveKind::Chart || kind_ == SaveKind::Deviation) s.ChartUnsaved = 0;
   else s.FieldUnsaved = 0;
   ctx().dialogs->notice(kFileSavedNotice);

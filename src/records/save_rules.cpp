@@ -82,6 +82,22 @@ bool isOwnTestFile(const QString& name, const QString& testFileName, const QStri
          name.compare(testFileName, Qt::CaseInsensitive) == 0;
 }
 
+QString patientFileKey(const SharedState& s) {
+  const QChar sep(0x1f);
+  return s.PatientName + sep + s.DateOfBirth + sep + s.FileNumber + sep + s.TestKind + sep +
+         QString::number(s.PatientLoadCount);
+}
+
+void markOwnTestFile(SharedState& s, const QString& fileName) {
+  s.OwnTestFile = fileName;
+  s.OwnTestFilePatient = patientFileKey(s);
+}
+
+bool isHeldPatientsFile(const SharedState& s, const QString& existingName) {
+  return !s.OwnTestFile.isEmpty() && existingName.compare(s.OwnTestFile, Qt::CaseInsensitive) == 0 &&
+         s.OwnTestFilePatient == patientFileKey(s);
+}
+
 QString existingEntryName(const QString& folder, const QString& name) {
   if (name.isEmpty()) return {};
   QDir dir(folder);

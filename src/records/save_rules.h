@@ -1,4 +1,5 @@
 #pragma once
+#include "common/shared_state.h"
 // Name rules of the save dialogs and the file manager, apart from any window: the
 // proposal, the extension rule, which typed names are ignored or refused, and where a
 // test file lies. Every test file lies directly in the program's "Testfiles" folder; a
@@ -57,6 +58,13 @@ QString replaceFileQuestion(const QString& name);
 // True when `name` is the patient's own file: the held test-file name (with the kind's
 // extension as the proposal gives it), compared without regard to case.
 bool isOwnTestFile(const QString& name, const QString& testFileName, const QString& extension);
+// Identity of the patient held now, for OwnTestFile.
+QString patientFileKey(const SharedState& s);
+// Records `fileName` as the file the held patient's tests live in (after a load or save).
+void markOwnTestFile(SharedState& s, const QString& fileName);
+// True when `existingName` is the file the held patient's tests were loaded from or saved
+// to in this run: replacing it needs no question.
+bool isHeldPatientsFile(const SharedState& s, const QString& existingName);
 
 // The name under which `name` exists in `folder`, matched without regard to case (the
 // exact name first); empty when there is none.

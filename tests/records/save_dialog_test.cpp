@@ -69,7 +69,7 @@ TEST_F(SaveDialogTest, ProposesFileNumberAndKeepsItAfterCancel) {
   d->cancelButton()->click();
   EXPECT_TRUE(d->isClosing());
   EXPECT_TRUE(written.isEmpty());
-  EXPECT_EQ(p.state.TestFileName, "1234");
+  EXPECT_EQ(p.state.TestFileName, "");
   EXPECT_EQ(p.state.ChartUnsaved, -1);
   EXPECT_EQ(d->chosenFileName(), "");
 }
@@ -146,7 +146,7 @@ TEST_F(SaveDialogTest, NamesWithAFolderOrControlCharacterAreRefused) {
     EXPECT_FALSE(d->isClosing());
   }
   EXPECT_TRUE(written.isEmpty());
-  EXPECT_EQ(p.state.TestFileName, "1234");
+  EXPECT_EQ(p.state.TestFileName, "");
   EXPECT_EQ(p.state.ChartUnsaved, -1);
   // Nothing appeared beside or above the test-file folder.
   EXPECT_EQ(QDir(p.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -166,7 +166,7 @@ TEST_F(SaveDialogTest, ReplacingAnotherFileAsksFirst) {
   EXPECT_TRUE(p.dialogs.last().text().contains("jones.evu"));
   EXPECT_TRUE(written.isEmpty());
   EXPECT_FALSE(d->isClosing());
-  EXPECT_EQ(p.state.TestFileName, "1234");
+  EXPECT_EQ(p.state.TestFileName, "");
 
   p.dialogs.clear();
   p.dialogs.answer(MsgAnswer::Yes);
@@ -188,10 +188,44 @@ TEST_F(SaveDialogTest, ReplacingAnotherFileMatchesNamesWithoutRegardToCase) {
 TEST_F(SaveDialogTest, SavingOverThePatientsOwnFileIsSilent) {
   p.state.TestFileName = "1234.evu";
   touch("1234.evu");
+  markOwnTestFile(p.state, "1234.evu");  // loaded from it, or saved to it before
   auto d = open(SaveKind::Chart);
   d->okButton()->click();
   EXPECT_EQ(written, QStringList{"1234.evu"});
   EXPECT_EQ(p.dialogs.texts(), QStringList{"File is saved "});
+
+  // A second save of the same patient's tests replaces the file without a question.
+  p.dialogs.clear();
+  written.clear();
+  p.state.ChartUnsaved = -1;
+  auto again = open(SaveKind::Chart);
+  again->okButton()->click();
+  EXPECT_EQ(written, QStringList{"1234.evu"});
+  EXPECT_EQ(p.dialogs.texts(), QStringList{"File is saved "});
+}
+
+TEST_F(SaveDialogTest, ANewPatientsDefaultNameNeverReplacesAnExistingFileUnasked) {
+  // The patient was entered anew (not loaded) with the file number of an existing file:
+  // its earlier tests must not be lost without a word.
+  p.state.TestFileName = "1234.evu";
+  touch("1234.evu");
+  auto d = open(SaveKind::Chart);
+  p.dialogs.answer(MsgAnswer::No);
+  d->okButton()->click();
+  EXPECT_TRUE(written.isEmpty());
+  ASSERT_EQ(p.dialogs.shown().size(), 1);
+  EXPECT_TRUE(p.dialogs.last().text().contains("1234.evu"));
+
+  // The own-file mark belongs to the patient it was made for.
+  markOwnTestFile(p.state, "1234.evu");
+  p.state.PatientName = "Someone Else";
+  p.dialogs.clear();
+  auto other = open(SaveKind::Chart);
+  p.dialogs.answer(MsgAnswer::No);
+  other->okButton()->click();
+  EXPECT_TRUE(written.isEmpty());
+  ASSERT_EQ(p.dialogs.shown().size(), 1);
+  EXPECT_TRUE(p.dialogs.last().text().contains("1234.evu"));
 }
 
 TEST_F(SaveDialogTest, AFailedSaveKeepsTheDialogNameAndFlags) {

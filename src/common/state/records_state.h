@@ -68,6 +68,11 @@ struct RecordsState {
   // Raised by every load of a test file, so that a window kept open across a load can
   // tell that the patient it was opened for has been replaced.
   int PatientLoadCount = 0;
+  // The test file this patient's tests were loaded from or last saved to, and the
+  // patient it belongs to (see patientFileKey). Saving over it needs no question; any
+  // other existing file, even one named after the patient's file number, is asked for.
+  QString OwnTestFile;
+  QString OwnTestFilePatient;
 
   // The patient dialog's edit mode: 1 while an accepted patient is being edited. Kept
   // while the dialog is closed and opened again.
