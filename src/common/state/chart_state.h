@@ -36,6 +36,9 @@ struct ChartState {
   // tests compared.
   int GraphCompareMode = 0;
   float GraphFirstTest = 0;
+  // Switches of the chart test screens that outlive them: -1 on, 0 off.
+  int ChartLinesHidden = 0;
+  int MouseClicksPrevented = 0;
 };
 
 }  // namespace evu

@@ -1,0 +1,206 @@
+#include "platform/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace evu {
+
+void applyDrawMode(QPainter& painter, int mode) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainter::CompositionMode m = QPainter::CompositionMode_Source;
+  switch (mode) {
+    case DrawMode::Blackness: m = QPainter::RasterOp_ClearDestination; break;
+    case DrawMode::NotMergePen: m = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case DrawMode::MaskNotPen: m = QPainter::RasterOp_NotSourceAndDestination; break;
+    case DrawMode::NotCopyPen: m = QPainter::RasterOp_NotSource; break;
+    case DrawMode::MaskPenNot: m = QPainter::RasterOp_SourceAndNotDestination; break;
+    case DrawMode::Invert: m = QPainter::RasterOp_NotDestination; break;
+    case DrawMode::XorPen: m = QPainter::RasterOp_SourceXorDestination; break;
+    case DrawMode::NotMaskPen: m = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case DrawMode::MaskPen: m = QPainter::RasterOp_SourceAndDestination; break;
+    case DrawMode::NotXorPen: m = QPainter::RasterOp_NotSourceXorDestination; break;
+    case DrawMode::Nop: m = QPainter::CompositionMode_Destination; break;
+    case DrawMode::MergeNotPen: m = QPainter::RasterOp_NotSourceOrDestination; break;
+    case DrawMode::MergePenNot: m = QPainter::RasterOp_SourceOrNotDestination; break;
+    case DrawMode::MergePen: m = QPainter::RasterOp_SourceOrDestination; break;
+    case DrawMode::Whiteness: m = QPainter::RasterOp_SetDestination; break;
+    case DrawMode::CopyPen:
+    default: m = QPainter::CompositionMode_Source; break;
+  }
+  painter.setCompositionMode(m);
+}
+
+namespace {
+
+// Raster operations also combine the unused alpha byte of RGB32 pixels; put it back to
+// opaque within the area just drawn so the image stays a plain RGB picture.
+void restoreOpaque(QImage& image, const QRect& area) {
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) line[x] |= 0xff000000u;
+  }
+}
+
+void fillPathWithMode(QImage& target, const QPainterPath& path, const QColor& colour, int mode) {
+  if (target.isNull()) return;
+  {
+    QPainter p(&target);
+    applyDrawMode(p, mode);
+    p.setPen(Qt::NoPen);
+    p.fillPath(path, QColor(colour.red(), colour.green(), colour.blue()));
+  }
+  restoreOpaque(target, path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+}  // namespace
+
+void paintEllipse(QImage& target, const QRect& rect, const QColor& fill, int mode) {
+  QPainterPath path;
+  path.addEllipse(QRectF(rect));
+  fillPathWithMode(target, path, fill, mode);
+}
+
+void paintRing(QImage& target, const QRect& rect, int borderPx, const QColor& colour, int mode) {
+  // One path with both ellipses and odd-even filling: every pixel of the ring is
+  // touched exactly once, which the XOR-like modes rely on.
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  path.addEllipse(QRectF(rect));
+  const QRectF inner = QRectF(rect).adjusted(borderPx, borderPx, -borderPx, -borderPx);
+  if (inner.width() > 0 && inner.height() > 0) path.addEllipse(inner);
+  fillPathWithMode(target, path, colour, mode);
+}
+
+// ---- Canvas ---------------------------------------------------------------------------
+
+void Canvas::resize(const QSize& sizePx) {
+  image_ = QImage(sizePx.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image_.fill(back_);
+  picture_ = QImage();
+  curX_ = left_;
+  curY_ = top_;
+}
+
+void Canvas::setScale(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void Canvas::resetScale() { setScale(0, 0, 0, 0); }
+
+double Canvas::unitsToPxX(double w) const {
+  return width_ == 0 ? w : w * image_.width() / width_;
+}
+double Canvas::unitsToPxY(double h) const {
+  return height_ == 0 ? h : h * image_.height() / height_;
+}
+double Canvas::pxToUnitsX(double px) const {
+  return width_ == 0 || image_.width() == 0 ? px : px * width_ / image_.width();
+}
+double Canvas::pxToUnitsY(double px) const {
+  return height_ == 0 || image_.height() == 0 ? px : px * height_ / image_.height();
+}
+
+QPointF Canvas::toPixels(double x, double y) const {
+  return {unitsToPxX(x - left_), unitsToPxY(y - top_)};
+}
+
+QPointF Canvas::toUnits(const QPointF& px) const {
+  return {left_ + pxToUnitsX(px.x()), top_ + pxToUnitsY(px.y())};
+}
+
+QPoint Canvas::pixel(double x, double y) const {
+  const QPointF p = toPixels(x, y);
+  return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+void Canvas::cls() {
+  if (!picture_.isNull() && picture_.size() == image_.size()) image_ = picture_;
+  else image_.fill(back_);
+  curX_ = left_;
+  curY_ = top_;
+}
+
+void Canvas::print(const QString& text) {
+  if (image_.isNull()) return;
+  const QPoint at = pixel(curX_, curY_);
+  const QFontMetrics fm(font_);
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    p.setFont(font_);
+    p.setPen(fore_);
+    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
+  }
+  restoreOpaque(image_, QRect(at, fm.size(0, text)).adjusted(-2, -2, 2, 2));
+  curX_ = left_;
+  curY_ += pxToUnitsY(fm.lineSpacing());
+}
+
+void Canvas::pset(double x, double y, const QColor& colour) {
+  const QPoint at = pixel(x, y);
+  if (!image_.rect().contains(at)) return;
+  if (drawMode_ == DrawMode::CopyPen) {
+    image_.setPixel(at, colour.rgb());
+    return;
+  }
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    p.fillRect(QRect(at, QSize(1, 1)), colour);
+  }
+  restoreOpaque(image_, QRect(at, QSize(1, 1)));
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour) {
+  if (image_.isNull()) return;
+  const QPoint a = pixel(x1, y1);
+  const QPoint b = pixel(x2, y2);
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    p.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawLine(a, b);
+  }
+  restoreOpaque(image_, QRect(a, b).normalized().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+void Canvas::circle(double x, double y, double r, const QColor& colour) {
+  if (image_.isNull()) return;
+  const QPointF c = toPixels(x, y);
+  const double rp = std::abs(unitsToPxX(r));
+  const QRectF bounds(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    p.setPen(QPen(colour, drawWidth_));
+    if (fillStyle_ == FillStyle::Solid) p.setBrush(fill_);
+    else p.setBrush(Qt::NoBrush);
+    p.drawEllipse(bounds);
+  }
+  restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) {
+  if (image_.isNull()) return;
+  const QRect r = QRect(pixel(x1, y1), pixel(x2, y2)).normalized();
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    if (filled) {
+      p.fillRect(r, colour);
+    } else {
+      p.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      p.setBrush(fillStyle_ == FillStyle::Solid ? QBrush(fill_) : QBrush(Qt::NoBrush));
+      p.drawRect(r);
+    }
+  }
+  restoreOpaque(image_, r.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+}  // namespace evu

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "platform/canvas.h"
+
+using namespace evu;
+
+namespace {
+
+// What each raster mode makes of screen bits d under pen bits s (one channel).
+quint8 expectedChannel(int mode, quint8 s, quint8 d) {
+  switch (mode) {
+    case 1: return 0;
+    case 2: return ~(s | d);
+    case 3: return ~s & d;
+    case 4: return ~s;
+    case 5: return s & ~d;
+    case 6: return ~d;
+    case 7: return s ^ d;
+    case 8: return ~(s & d);
+    case 9: return s & d;
+    case 10: return ~(s ^ d);
+    case 11: return d;
+    case 12: return ~s | d;
+    case 13: return s;
+    case 14: return s | ~d;
+    case 15: return s | d;
+    case 16: return 0xff;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(Canvas, EveryRasterModeOnEveryChannel) {
+  const QColor screen(150, 142, 138);
+  const QColor pen(122, 221, 235);
+  for (int mode = 1; mode <= 16; ++mode) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(screen);
+    paintEllipse(img, QRect(0, 0, 8, 8), pen, mode);
+    const QColor got = img.pixelColor(4, 4);
+    EXPECT_EQ(got.red(), expectedChannel(mode, pen.red(), screen.red())) << mode;
+    EXPECT_EQ(got.green(), expectedChannel(mode, pen.green(), screen.green())) << mode;
+    EXPECT_EQ(got.blue(), expectedChannel(mode, pen.blue(), screen.blue())) << mode;
+    EXPECT_EQ(qAlpha(img.pixel(4, 4)), 255) << mode;
+    EXPECT_EQ(img.pixelColor(0, 0), screen) << mode;  // outside the ellipse
+  }
+}
+
+TEST(Canvas, TheScreensOwnMixes) {
+  struct Case { QColor screen, pen; int mode; QColor result; };
+  const Case cases[] = {
+      {{150, 142, 138}, {170, 128, 128}, 15, {190, 142, 138}},  // left option 1 circle
+      {{150, 142, 138}, {122, 221, 235}, 12, {151, 174, 158}},  // left option 1 ball
+      {{38, 74, 111}, {248, 149, 54}, 12, {39, 106, 239}},      // right option 2 circle
+      {{121, 80, 255}, {255, 187, 198}, 10, {121, 20, 198}},    // left option 4 ball
+  };
+  for (const Case& c : cases) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(c.screen);
+    paintEllipse(img, img.rect(), c.pen, c.mode);
+    EXPECT_EQ(img.pixelColor(5, 5), c.result) << c.mode;
+  }
+}
+
+TEST(Canvas, RingTouchesEachPixelOnceAndLeavesItsMiddle) {
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(QColor(10, 20, 30));
+  const QImage before = img.copy();
+  paintRing(img, QRect(1, 1, 38, 38), 6, QColor(200, 100, 50), DrawMode::XorPen);
+  EXPECT_NE(img, before);
+  EXPECT_EQ(img.pixelColor(20, 20), QColor(10, 20, 30));      // the hole
+  EXPECT_EQ(img.pixelColor(20, 3), QColor(10 ^ 200, 20 ^ 100, 30 ^ 50));  // the border
+  paintRing(img, QRect(1, 1, 38, 38), 6, QColor(200, 100, 50), DrawMode::XorPen);
+  EXPECT_EQ(img, before);  // XOR twice: every pixel was touched exactly once per ring
+}
+
+TEST(Canvas, ScaleCurrentPositionAndKeptPicture) {
+  Canvas c;
+  c.setBackColor(QColor(1, 2, 3));
+  c.resize(QSize(1080, 1080));
+  c.setScale(0, 0, 80, 80);
+  EXPECT_EQ(c.toPixels(40, 40), QPointF(540, 540));
+  EXPECT_EQ(c.toUnits(QPointF(1080, 540)), QPointF(80, 40));
+  EXPECT_DOUBLE_EQ(c.pxToUnitsX(31), 31 * 80 / 1080.0);
+  c.pset(40, 40, Qt::white);
+  c.pset(-1, 200, Qt::white);  // outside: ignored
+  EXPECT_EQ(c.image().pixelColor(540, 540), QColor(Qt::white));
+  c.keepPicture();
+  c.box(10, 10, 20, 20, Qt::red, true);
+  EXPECT_EQ(c.image().pixelColor(200, 200), QColor(Qt::red));
+  c.setCurrent(30, 30);
+  c.cls();  // back to the kept picture, position to the top left
+  EXPECT_EQ(c.image().pixelColor(200, 200), QColor(1, 2, 3));
+  EXPECT_EQ(c.image().pixelColor(540, 540), QColor(Qt::white));
+  EXPECT_EQ(c.currentX(), 0);
+  // A y-up scale: (0, 0) at the bottom left.
+  c.setScale(0, 80, 80, -80);
+  EXPECT_EQ(c.toPixels(0, 0), QPointF(0, 1080));
+  // Text at the current position moves the position to the next line.
+  c.resetScale();
+  c.setForeColor(Qt::yellow);
+  c.setCurrent(5, 3);
+  c.print(QStringLiteral("Testing OD"));
+  EXPECT_EQ(c.currentX(), 0);
+  EXPECT_GT(c.currentY(), 3);
+  bool inked = false;
+  for (int y = 3; y < 30 && !inked; ++y)
+    for (int x = 5; x < 80 && !inked; ++x) inked = c.image().pixelColor(x, y) == QColor(Qt::yellow);
+  EXPECT_TRUE(inked);
+}
+
+TEST(Canvas, CircleFillsWithTheFillColourWhenSolid) {
+  Canvas c;
+  c.setBackColor(Qt::black);
+  c.resize(QSize(100, 100));
+  c.setScale(0, 0, 10, 10);
+  c.setFillStyle(Canvas::FillStyle::Solid);
+  c.setFillColor(Qt::green);
+  c.circle(5, 5, 2, Qt::blue);
+  EXPECT_EQ(c.image().pixelColor(50, 50), QColor(Qt::green));
+  EXPECT_EQ(c.image().pixelColor(50, 30), QColor(Qt::blue));  // the border at radius 20 px
+  EXPECT_EQ(c.image().pixelColor(5, 5), QColor(Qt::black));
+}
