@@ -1,5 +1,7 @@
 #include "records/patient_dialog.h"
 
+#include "shell/clear_data.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,25 +269,10 @@ void PatientDialog::enterNewPatient() {
   s.LeftTested.clear();
   s.TestInfo.reset(s.TestInfo.columns());
   viewTest_->setVisible(false);
-  s.TestCount = 0;
+  clearTestBookkeeping(s);
   s.PatientEntered = 0;
-  s.TestDataEntered = 0;
-  s.ShownTestIndex = 0;
-  s.FileLoaded = 0;
   // The loaded patient is gone: what is typed next is a new patient and gets every check.
   s.OpenedFromFile = 0;
-  s.RightEyePending = 0;
-  s.LeftEyePending = 0;
-  s.RightEyeDone = 0;
-  s.LeftEyeDone = 0;
-  s.BSVTestPending = 0;
-  s.UFOFTestPending = 0;
-  s.TestDataIndex = 0;
-  s.LastTestIndex = 0;
-  s.TestFileName.clear();
-  s.BallStepPx = 0;
-  s.TestStartSec = 0;
-  s.TestEndSec = 0;
   emptyAndEnableFields();
 }
 
@@ -298,25 +285,10 @@ void PatientDialog::initz() {
   s.RightTested.clear();
   s.LeftTested.clear();
   s.UFOFEye.clear();
-  s.TestFileName.clear();
-  s.TestCount = 0;
+  clearTestBookkeeping(s);
   s.PatientEntered = 0;
-  s.TestDataEntered = 0;
-  s.ShownTestIndex = 0;
-  s.FileLoaded = 0;
-  s.RightEyePending = 0;
-  s.LeftEyePending = 0;
-  s.RightEyeDone = 0;
-  s.LeftEyeDone = 0;
-  s.BSVTestPending = 0;
-  s.UFOFTestPending = 0;
   s.IPDMm = 0;
-  s.TestDataIndex = 0;
-  s.LastTestIndex = 0;
   s.TestInfo.reset(1);
-  s.BallStepPx = 0;
-  s.TestStartSec = 0;
-  s.TestEndSec = 0;
   emptyAndEnableFields();
 }
 

@@ -9,4 +9,8 @@ namespace evu {
 
 void ClearData(SharedState& s);
 
+// The test bookkeeping every clear of a patient resets: the test counters and indexes,
+// the eye and pending flags, the ball step, the testing times and the test-file name.
+void clearTestBookkeeping(SharedState& s);
+
 }  // namespace evu

@@ -1,5 +1,7 @@
 #include "shell/test_kind_menu_rules.h"
 
+#include "shell/clear_data.h"
+
 #include <QDir>
 #include <QFile>
 #include <cmath>
@@ -72,23 +74,8 @@ void clearTestKindMenuData(SharedState& s, bool fieldMenu) {
   for (int i = 0; i <= s.LastTestIndex && i < s.TestInfo.columns(); ++i)
     for (int f = 0; f < TestInfoTable::kFieldCount; ++f) (*s.TestInfo.field(f))[i].clear();
   if (fieldMenu) s.TestKind = QStringLiteral("Quor");
-  s.TestCount = 0;
-  s.ShownTestIndex = 0;
-  s.LastTestIndex = 0;
-  s.TestDataIndex = 0;
+  clearTestBookkeeping(s);
   s.PatientEntered = 1;
-  s.TestDataEntered = 0;
-  s.FileLoaded = 0;
-  s.RightEyePending = 0;
-  s.LeftEyePending = 0;
-  s.RightEyeDone = 0;
-  s.LeftEyeDone = 0;
-  s.BSVTestPending = 0;
-  s.UFOFTestPending = 0;
-  s.TestFileName.clear();
-  s.BallStepPx = 0;
-  s.TestStartSec = 0;
-  s.TestEndSec = 0;
   if (fieldMenu) {
     s.FieldUnsaved = 0;
     s.IPDMm = 0;
