@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QString>
 #include <functional>
 #include <string>
@@ -9,6 +11,13 @@
 
 using namespace evu;
 using Outcome = ChartRun::Outcome;
+
+// The run keeps positions in single precision; compare to its last digits.
+::testing::AssertionResult PointsNear(const char* ea, const char* eb, const QPointF& a, const QPointF& b) {
+  if (std::abs(a.x() - b.x()) <= 1e-4 && std::abs(a.y() - b.y()) <= 1e-4) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ea << " = (" << a.x() << ", " << a.y() << ") but " << eb << " = ("
+                                       << b.x() << ", " << b.y() << ")";
+}
 
 namespace {
 
@@ -140,7 +149,7 @@ TEST(ChartRun, EveryTargetSkippedAloneStoresItsTableValue) {
     // Every other target keeps its measurement.
     for (int n = 0; n < 25; ++n) {
       if (n == c.target || n == cornerBeyond[c.target]) continue;
-      EXPECT_EQ(r.measured(n), r.spotOf(n)) << c.target << " / " << n;
+      EXPECT_PRED_FORMAT2(PointsNear, r.measured(n), r.spotOf(n)) << c.target << " / " << n;
     }
     EXPECT_FALSE(r.run.anyMark());
   }
@@ -160,31 +169,31 @@ TEST(ChartRun, SkipSequences) {
        }},
       {"skipping 17 copies x of 12 and moves on to 16", "RS",
        [](Runner& r) {
-         EXPECT_EQ(r.measured(17), QPointF(r.run.measuredX(12), kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(17), QPointF(r.run.measuredX(12), kOut));
          EXPECT_EQ(r.run.askedTarget(), 16);
          EXPECT_EQ(r.run.circleCentre(), r.run.target(16));
        }},
       {"skipping 7 and later 2: both carry x of 12", "RRRRRSRRRRRRRRRRRRS",
        [](Runner& r) {
-         EXPECT_EQ(r.measured(7), QPointF(r.run.measuredX(12), -kOut));
-         EXPECT_EQ(r.measured(2), QPointF(r.run.measuredX(12), -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(7), QPointF(r.run.measuredX(12), -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(2), QPointF(r.run.measuredX(12), -kOut));
        }},
       {"skipping 6 holds (0, 0) and marks 6 and 0", "RRRRS",
        [](Runner& r) {
-         EXPECT_EQ(r.measured(6), QPointF(0, 0));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), QPointF(0, 0));
          EXPECT_TRUE(r.run.marked(6));
          EXPECT_TRUE(r.run.marked(0));
          EXPECT_FALSE(r.run.marked(4));
        }},
       {"skipping 6 and later 1 leaves 1 at (0, -1000)", "RRRRSRRRRRRRRRRRRSRRRRRRR",
        [](Runner& r) {
-         EXPECT_EQ(r.measured(1), QPointF(0, -kOut));
-         EXPECT_EQ(r.measured(6), QPointF(-kOut, -kOut));
-         EXPECT_EQ(r.measured(0), QPointF(-kOut, -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(1), QPointF(0, -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), QPointF(-kOut, -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(0), QPointF(-kOut, -kOut));
        }},
       {"skipping 24, the 25th point, ends the eye", "RRRRRRRRRRRRRRRRRRRRRRRRS",
        [](Runner& r) {
-         EXPECT_EQ(r.measured(24), QPointF(kOut, kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(24), QPointF(kOut, kOut));
          EXPECT_EQ(r.run.pointCount(), 0);
        }},
       {"everything after the centre skipped", "RSSSSSSSSSSSSSSSSSSSSSSSS",
@@ -205,14 +214,14 @@ TEST(ChartRun, SkipSequences) {
          r.run.start(80);
          EXPECT_FALSE(r.run.anyMark());
          for (int i = 0; i < 25; ++i) r.rec();
-         EXPECT_EQ(r.measured(6), r.spotOf(6));
-         EXPECT_EQ(r.measured(0), r.spotOf(0));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), r.spotOf(6));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(0), r.spotOf(0));
        }},
       {"after 7 was skipped, Backspace asks 7 again and recording replaces it", "RRRRRSB",
        [](Runner& r) {
          EXPECT_EQ(r.run.askedTarget(), 7);
          r.rec();
-         EXPECT_EQ(r.measured(7), r.spotOf(7));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(7), r.spotOf(7));
        }},
       {"a skipped diagonal asked again and measured keeps the measurement", "RRRRSBR",
        [](Runner& r) {
@@ -220,24 +229,24 @@ TEST(ChartRun, SkipSequences) {
          EXPECT_FALSE(r.run.marked(0));
          for (int i = 0; i < 20; ++i) r.rec();
          ASSERT_EQ(r.run.pointCount(), 0);
-         EXPECT_EQ(r.measured(6), r.spotOf(6));
-         EXPECT_EQ(r.measured(0), r.spotOf(0));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), r.spotOf(6));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(0), r.spotOf(0));
        }},
       {"6 and 0 both skipped, then stepped back over and retaken: both measured",
        // 6 skipped (5th point), 0 skipped (17th); thirteen steps back to 6; the rest recorded
        std::string("RRRRS") + std::string(11, 'R') + "S" + std::string(13, 'B') + std::string(21, 'R'),
        [](Runner& r) {
          EXPECT_EQ(r.run.pointCount(), 0);
-         EXPECT_EQ(r.measured(6), r.spotOf(6));
-         EXPECT_EQ(r.measured(0), r.spotOf(0));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), r.spotOf(6));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(0), r.spotOf(0));
        }},
       {"a retaken diagonal leaves a corner skipped again outward",
        std::string("RRRRS") + std::string(11, 'R') + "S" + std::string(13, 'B') + std::string(12, 'R') +
            "S" + std::string(8, 'R'),
        [](Runner& r) {
          EXPECT_EQ(r.run.pointCount(), 0);
-         EXPECT_EQ(r.measured(6), r.spotOf(6));
-         EXPECT_EQ(r.measured(0), QPointF(-kOut, -kOut));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(6), r.spotOf(6));
+         EXPECT_PRED_FORMAT2(PointsNear, r.measured(0), QPointF(-kOut, -kOut));
        }},
   };
   for (const Case& c : cases) {
@@ -263,10 +272,10 @@ TEST(ChartRun, SteppingBack) {
   EXPECT_EQ(r.run.circleCentre(), r.run.target(11));
   EXPECT_EQ(r.run.pointCount(), 3);
   EXPECT_EQ(r.run.pointIndex(), 16);
-  EXPECT_EQ(r.measured(11), old11);  // nothing undone until retaken
+  EXPECT_PRED_FORMAT2(PointsNear, r.measured(11), old11);  // nothing undone until retaken
   r.run.moveBall(50, 50);
   r.run.record();
-  EXPECT_EQ(r.measured(11), QPointF(51, 51));
+  EXPECT_PRED_FORMAT2(PointsNear, r.measured(11), QPointF(51, 51));
   EXPECT_EQ(r.run.askedTarget(), 6);
   // Back as far as it goes: the circle stops on 17.
   while (r.run.stepBack() == Outcome::Done) {}
@@ -275,7 +284,7 @@ TEST(ChartRun, SteppingBack) {
   // The step back to 17 then a record replaces 17 and moves on to 16.
   r.run.moveBall(20, 20);
   r.run.record();
-  EXPECT_EQ(r.measured(17), QPointF(21, 21));
+  EXPECT_PRED_FORMAT2(PointsNear, r.measured(17), QPointF(21, 21));
   EXPECT_EQ(r.run.askedTarget(), 16);
 }
 
@@ -287,7 +296,7 @@ TEST(ChartRun, StartClearsTheRun) {
   EXPECT_EQ(r.run.pointCount(), 0);
   EXPECT_EQ(r.run.askedTarget(), 12);
   EXPECT_EQ(r.run.circleCentre(), QPointF(40, 40));
-  for (int n = 0; n < 25; ++n) EXPECT_EQ(r.measured(n), QPointF(0, 0));
+  for (int n = 0; n < 25; ++n) EXPECT_PRED_FORMAT2(PointsNear, r.measured(n), QPointF(0, 0));
   EXPECT_FALSE(r.run.anyMark());
   EXPECT_EQ(r.run.ballTopLeft(), QPointF(30, 30));  // the ball stays where it was
 }

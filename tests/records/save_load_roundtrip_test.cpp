@@ -143,12 +143,16 @@ void expectSameTests(const SharedState& a, const SharedState& b) {
     EXPECT_TRUE(a.RightHvt == b.RightHvt);
     EXPECT_TRUE(a.LeftHvt == b.LeftHvt);
   }
-  if (k == "BSV") EXPECT_TRUE(a.BSVPoints == b.BSVPoints);
+  if (k == "BSV") {
+    EXPECT_TRUE(a.BSVPoints == b.BSVPoints);
+  }
   if (k == "UFF") {
     EXPECT_TRUE(a.UFOFRightPoints == b.UFOFRightPoints);
     EXPECT_TRUE(a.UFOFLeftPoints == b.UFOFLeftPoints);
   }
-  if (k == "BSV" || k == "UFF") EXPECT_EQ(a.BallStepPx, b.BallStepPx);
+  if (k == "BSV" || k == "UFF") {
+    EXPECT_EQ(a.BallStepPx, b.BallStepPx);
+  }
 }
 
 class RoundTrip : public ::testing::TestWithParam<KindCase> {
