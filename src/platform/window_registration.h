@@ -16,6 +16,14 @@ void registerUfofTestWindows(WindowFactoryTable& table);
 void registerAcuityTestWindows(WindowFactoryTable& table);
 void registerColourSettingsWindows(WindowFactoryTable& table);
 
+// The groups inside the shell and records folders, each in its own file (tests register
+// just the group they need).
+void registerMainMenu(WindowFactoryTable& table);             // mainC
+void registerTestKindMenus(WindowFactoryTable& table);        // mainA, mainB
+void registerPrintAndHelpWindows(WindowFactoryTable& table);  // SPrinter, About, HelpF
+void registerPatientDialogs(WindowFactoryTable& table);       // ptdata, ttdata
+void registerFileDialogs(WindowFactoryTable& table);          // FileManager, Save2, SaveTorsion, SaveBSV2
+
 inline void registerAllWindows(WindowFactoryTable& table) {
   registerShellWindows(table);
   registerRecordsWindows(table);

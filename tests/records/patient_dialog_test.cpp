@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/window_registration.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "records/patient_dialog.h"
@@ -11,11 +12,6 @@
 
 using namespace evu;
 using evu::test::FakePlatform;
-
-namespace evu {
-void registerPatientDialogs(WindowFactoryTable& table);
-void registerTestKindMenus(WindowFactoryTable& table);
-}  // namespace evu
 
 namespace {
 

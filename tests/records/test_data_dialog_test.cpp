@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/window_registration.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "records/test_data_dialog.h"
 
 using namespace evu;
 using evu::test::FakePlatform;
-
-namespace evu {
-void registerPatientDialogs(WindowFactoryTable& table);
-void registerTestKindMenus(WindowFactoryTable& table);
-}  // namespace evu
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "common/text_codec.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
+#include "platform/window_registration.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
 namespace evu {
-void registerPrintAndHelpWindows(WindowFactoryTable& table);
 }
 
 using namespace evu;

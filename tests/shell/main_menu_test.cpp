@@ -19,7 +19,6 @@ using namespace evu;
 using evu::test::FakePlatform;
 
 namespace evu {
-void registerMainMenu(WindowFactoryTable& table);
 }
 
 namespace {

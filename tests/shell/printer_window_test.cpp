@@ -14,11 +14,11 @@
 #include "platform/printing.h"
 #include "shell/print_request.h"
 #include "shell/printer_window.h"
+#include "platform/window_registration.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
 namespace evu {
-void registerPrintAndHelpWindows(WindowFactoryTable& table);
 }
 
 using namespace evu;

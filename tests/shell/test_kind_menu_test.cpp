@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/window_registration.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "shell/test_kind_menu.h"
@@ -15,11 +16,6 @@
 
 using namespace evu;
 using evu::test::FakePlatform;
-
-namespace evu {
-void registerPatientDialogs(WindowFactoryTable& table);
-void registerTestKindMenus(WindowFactoryTable& table);
-}  // namespace evu
 
 namespace {
 
