@@ -25,7 +25,7 @@ BUILD=${BUILD_DIR:-build}
 PREFIX=${EVU_PREFIX:-/opt/velmo-evu}
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PREFIX"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
 cmake --build "$BUILD" -j"$JOBS"
 
 case "${1:-run}" in
