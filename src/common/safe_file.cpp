@@ -1,0 +1,255 @@
+#include "common/safe_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace evu {
+
+namespace {
+
+QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+QString folderOf(const QString& path) {
+  const QString dir = QFileInfo(path).path();
+  return dir.isEmpty() ? QStringLiteral(".") : dir;
+}
+
+mode_t currentUmask() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+// Closes on scope exit unless released.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+bool writeAll(int fd, const char* data, qint64 size, int* err) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(size, 1 << 20)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return false;
+    }
+    if (n == 0) {
+      *err = EIO;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool isTempSuffixChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+int maxWritableNameBytes(const QString& folder) {
+  long nameMax = ::pathconf(encoded(folder).constData(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  return static_cast<int>(nameMax) - kAtomicTempSuffixBytes;
+}
+
+QString fileNameLengthProblem(const QString& folder, const QString& name) {
+  const int max = maxWritableNameBytes(folder);
+  const qsizetype bytes = encoded(name).size();
+  if (bytes > max)
+    return QStringLiteral("the name is too long (%1 bytes; this folder takes names of up to %2 bytes)")
+        .arg(bytes)
+        .arg(max);
+  return {};
+}
+
+QString replaceTargetProblem(const QString& path) {
+  struct stat st {};
+  if (::lstat(encoded(path).constData(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return QStringLiteral("the name is a link, which this program does not follow");
+  if (!S_ISREG(st.st_mode)) return QStringLiteral("the name is not a regular file");
+  return {};
+}
+
+FileWrite writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  FileWrite out;
+  const QString folder = folderOf(path);
+  const QString name = QFileInfo(path).fileName();
+  if (name.isEmpty()) {
+    out.reason = QStringLiteral("no file name");
+    return out;
+  }
+  if (QString why = replaceTargetProblem(path); !why.isEmpty()) {
+    out.reason = why;
+    return out;
+  }
+  if (QString why = fileNameLengthProblem(folder, name); !why.isEmpty()) {
+    out.reason = why;
+    return out;
+  }
+  // The mode to give the new file: the one of the file it replaces, or the usual one.
+  mode_t mode = 0666 & ~currentUmask();
+  struct stat old {};
+  if (::stat(encoded(path).constData(), &old) == 0) mode = old.st_mode & 07777;
+
+  QByteArray tmp = encoded(path) + kAtomicTempMarker + "XXXXXX";
+  Fd f;
+  f.fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (f.fd < 0) {
+    out.reason = systemReason(errno);
+    return out;
+  }
+  int err = 0;
+  auto fail = [&](int e) {
+    if (f.fd >= 0) ::close(f.release());
+    ::unlink(tmp.constData());
+    out.reason = systemReason(e);
+    return out;
+  };
+  if (::fchmod(f.fd, mode) != 0) return fail(errno);
+  if (!writeAll(f.fd, bytes.constData(), bytes.size(), &err)) return fail(err);
+  if (::fsync(f.fd) != 0) return fail(errno);
+  if (::close(f.release()) != 0) return fail(errno);
+  // Checked again just before the rename: a link put in place meanwhile is not replaced.
+  if (QString why = replaceTargetProblem(path); !why.isEmpty()) {
+    ::unlink(tmp.constData());
+    out.reason = why;
+    return out;
+  }
+  if (::rename(tmp.constData(), encoded(path).constData()) != 0) return fail(errno);
+
+  // The rename itself is made durable by syncing the folder. File systems that cannot
+  // sync a folder say so with EINVAL; that is no failure of this write.
+  Fd dir;
+  dir.fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd >= 0 && ::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    out.reason = systemReason(errno);
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+FileRead readRegularFile(const QString& path, qint64 maxBytes) {
+  FileRead r;
+  const QByteArray p = encoded(path);
+  struct stat st {};
+  if (::lstat(p.constData(), &st) != 0) {
+    const int e = errno;
+    r.status = (e == ENOENT || e == ENOTDIR) ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+    r.reason = r.status == FileReadStatus::Missing ? QStringLiteral("the file does not exist") : systemReason(e);
+    return r;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    r.status = FileReadStatus::NotRegularFile;
+    r.reason = QStringLiteral("the file is a link, which this program does not follow");
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.status = FileReadStatus::NotRegularFile;
+    r.reason = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder, not a file")
+                                   : QStringLiteral("it is not a regular file");
+    return r;
+  }
+  if (st.st_size > maxBytes) {
+    r.status = FileReadStatus::TooLarge;
+    r.reason = QStringLiteral("the file is too large (%1 bytes; at most %2 are read)").arg(st.st_size).arg(maxBytes);
+    return r;
+  }
+  Fd f;
+  f.fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (f.fd < 0) {
+    const int e = errno;
+    r.status = e == ELOOP ? FileReadStatus::NotRegularFile : FileReadStatus::Unreadable;
+    r.reason = e == ELOOP ? QStringLiteral("the file is a link, which this program does not follow") : systemReason(e);
+    return r;
+  }
+  struct stat fst {};
+  if (::fstat(f.fd, &fst) != 0) {
+    r.reason = systemReason(errno);
+    return r;
+  }
+  // The entry may have been swapped between the look and the open.
+  if (!S_ISREG(fst.st_mode) || fst.st_dev != st.st_dev || fst.st_ino != st.st_ino) {
+    r.status = FileReadStatus::NotRegularFile;
+    r.reason = QStringLiteral("it is not a regular file");
+    return r;
+  }
+  // Read up to one byte beyond the limit: a file that grew since the look is refused too.
+  QByteArray buf;
+  buf.resize(static_cast<qsizetype>(std::min<qint64>(fst.st_size, maxBytes) + 1));
+  qint64 have = 0;
+  for (;;) {
+    if (have == buf.size()) {
+      if (have > maxBytes) break;
+      buf.resize(static_cast<qsizetype>(std::min<qint64>(buf.size() * 2, maxBytes + 1)));
+    }
+    const ssize_t n = ::read(f.fd, buf.data() + have, static_cast<size_t>(buf.size() - have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.reason = systemReason(errno);
+      return r;
+    }
+    if (n == 0) break;
+    have += n;
+  }
+  if (have > maxBytes) {
+    r.status = FileReadStatus::TooLarge;
+    r.reason = QStringLiteral("the file is too large (more than %1 bytes)").arg(maxBytes);
+    return r;
+  }
+  buf.truncate(static_cast<qsizetype>(have));
+  r.status = FileReadStatus::Ok;
+  r.bytes = std::move(buf);
+  return r;
+}
+
+bool isAtomicTempName(const QString& name) {
+  const QByteArray n = encoded(name);
+  const QByteArray marker(kAtomicTempMarker);
+  const qsizetype stem = n.size() - kAtomicTempSuffixBytes;
+  if (stem < 1 || n.mid(stem, marker.size()) != marker) return false;
+  for (qsizetype i = stem + marker.size(); i < n.size(); ++i)
+    if (!isTempSuffixChar(n[i])) return false;
+  return true;
+}
+
+int removeLeftoverTempFiles(const QString& folder) {
+  const QByteArray dirPath = encoded(folder);
+  DIR* dir = ::opendir(dirPath.constData());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const QString name = QFile::decodeName(e->d_name);
+    if (!isAtomicTempName(name)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+}  // namespace evu

@@ -1,0 +1,152 @@
+#include "common/safe_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <cstring>
+#include <limits>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "common/ball_step.h"
+#include "support/file_size_limit.h"
+
+namespace evu {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class SafeFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir tmp;
+  QString path(const QString& name) const { return QDir(tmp.path()).filePath(name); }
+};
+
+TEST_F(SafeFileTest, WritesWholeFileReplacesAndKeepsPermissions) {
+  const QString p = path(QStringLiteral("a.dat"));
+  ASSERT_TRUE(writeFileAtomically(p, "first").ok);
+  EXPECT_EQ(bytesOf(p), "first");
+  ::chmod(QFile::encodeName(p).constData(), 0640);
+  const FileWrite w = writeFileAtomically(p, QByteArray(100000, 'x'));
+  ASSERT_TRUE(w.ok) << w.reason.toStdString();
+  EXPECT_EQ(bytesOf(p), QByteArray(100000, 'x'));
+  struct stat st {};
+  ::stat(QFile::encodeName(p).constData(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral("a.dat")});
+}
+
+TEST_F(SafeFileTest, ReadsOnlyBoundedRegularFiles) {
+  put(path(QStringLiteral("small")), "12345");
+  FileRead r = readRegularFile(path(QStringLiteral("small")), 5);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.bytes, "12345");
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("small")), 4).status, FileReadStatus::TooLarge);
+  put(path(QStringLiteral("empty")), "");
+  EXPECT_TRUE(readRegularFile(path(QStringLiteral("empty")), 4).ok());
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("none")), 4).status, FileReadStatus::Missing);
+
+  QDir(tmp.path()).mkdir(QStringLiteral("folder"));
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("folder")), 4).status, FileReadStatus::NotRegularFile);
+  // A FIFO with no writer is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("fifo")), 4).status, FileReadStatus::NotRegularFile);
+  EXPECT_EQ(readRegularFile(QStringLiteral("/dev/zero"), 4).status, FileReadStatus::NotRegularFile);
+
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("small")), path(QStringLiteral("link"))));
+  const FileRead l = readRegularFile(path(QStringLiteral("link")), 100);
+  EXPECT_EQ(l.status, FileReadStatus::NotRegularFile);
+  EXPECT_TRUE(l.reason.contains(QStringLiteral("link")));
+}
+
+TEST_F(SafeFileTest, NeverWritesThroughLinksOrOverOtherEntries) {
+  QTemporaryDir outside;
+  const QString target = QDir(outside.path()).filePath(QStringLiteral("target"));
+  put(target, "outside");
+  ASSERT_TRUE(QFile::link(target, path(QStringLiteral("link"))));
+  const FileWrite w = writeFileAtomically(path(QStringLiteral("link")), "inside");
+  EXPECT_FALSE(w.ok);
+  EXPECT_TRUE(w.reason.contains(QStringLiteral("link")));
+  EXPECT_EQ(bytesOf(target), "outside");
+
+  // A dangling link creates nothing outside.
+  const QString gone = QDir(outside.path()).filePath(QStringLiteral("gone"));
+  ASSERT_TRUE(QFile::link(gone, path(QStringLiteral("dangling"))));
+  EXPECT_FALSE(writeFileAtomically(path(QStringLiteral("dangling")), "x").ok);
+  EXPECT_FALSE(QFile::exists(gone));
+
+  QDir(tmp.path()).mkdir(QStringLiteral("folder"));
+  EXPECT_FALSE(writeFileAtomically(path(QStringLiteral("folder")), "x").ok);
+  EXPECT_EQ(entries(tmp.path()), (QStringList{QStringLiteral("dangling"), QStringLiteral("folder"), QStringLiteral("link")}));
+}
+
+TEST_F(SafeFileTest, LongestNameLeavesRoomForTheTemporarySuffix) {
+  const int max = maxWritableNameBytes(tmp.path());
+  ASSERT_GT(max, 200);
+  const QString longest(max, QLatin1Char('n'));
+  EXPECT_TRUE(fileNameLengthProblem(tmp.path(), longest).isEmpty());
+  ASSERT_TRUE(writeFileAtomically(path(longest), "one").ok);
+  ASSERT_TRUE(writeFileAtomically(path(longest), "two").ok);
+  EXPECT_EQ(bytesOf(path(longest)), "two");
+  const QString tooLong(max + 1, QLatin1Char('n'));
+  EXPECT_FALSE(fileNameLengthProblem(tmp.path(), tooLong).isEmpty());
+  const FileWrite w = writeFileAtomically(path(tooLong), "x");
+  EXPECT_FALSE(w.ok);
+  EXPECT_TRUE(w.reason.contains(QStringLiteral("too long")));
+  // Bytes count as stored: a two-byte letter takes two.
+  EXPECT_FALSE(fileNameLengthProblem(tmp.path(), QString(max / 2 + 1, QChar(0xE9))).isEmpty());
+}
+
+TEST_F(SafeFileTest, FailedWriteLeavesEarlierFileAndNoTemporary) {
+  const QString p = path(QStringLiteral("big.dat"));
+  put(p, "earlier contents");
+  for (const qsizetype size : {qsizetype(5000), qsizetype(3 * 1024 * 1024)}) {
+    const auto child = test::runWithFileSizeLimit(4096, [&] {
+      const FileWrite w = writeFileAtomically(p, QByteArray(size, 'n'));
+      return w.ok ? QStringLiteral("ok") : w.reason;
+    });
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(child.text, QString::fromLocal8Bit(std::strerror(EFBIG))) << size;
+    EXPECT_EQ(bytesOf(p), "earlier contents");
+    EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral("big.dat")});
+  }
+}
+
+TEST_F(SafeFileTest, StartUpRemovesOnlyOwnLeftovers) {
+  const QStringList ours = {QStringLiteral("a.evu.~evu.Ab12Cd"), QStringLiteral("Hospital.dat.~evu.zzzzzz")};
+  const QStringList others = {QStringLiteral("a.evu"), QStringLiteral("a.evu.~evu.Ab12C"), QStringLiteral("a.evu.~evu.Ab12C!"),
+                              QStringLiteral(".~evu.Ab12Cd"), QStringLiteral("b.evu.aB3dE9")};
+  for (const QString& n : ours + others) put(path(n), "x");
+  QDir(tmp.path()).mkdir(QStringLiteral("dir.~evu.AAAAAA"));
+  EXPECT_EQ(removeLeftoverTempFiles(tmp.path()), 2);
+  QStringList left = others;
+  left << QStringLiteral("dir.~evu.AAAAAA");
+  left.sort();
+  EXPECT_EQ(entries(tmp.path()), left);
+}
+
+TEST(BallStep, UsedOnlyWhenFinitePositiveAndAtMostTheLargestKey) {
+  const struct { double in; float out; } cases[] = {
+      {0.5, 0.5f}, {3.0999992, 3.0999992f}, {3.1, 3.1f}, {3.2, 0.2f}, {0, 0.2f}, {-3, 0.2f},
+      {1e-300, 0.2f}, {1e30, 0.2f}, {std::numeric_limits<double>::infinity(), 0.2f},
+      {std::numeric_limits<double>::quiet_NaN(), 0.2f}};
+  for (const auto& c : cases) EXPECT_EQ(validBallStep(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace evu
