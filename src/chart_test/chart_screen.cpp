@@ -22,16 +22,10 @@ int floorPx(double v) { return static_cast<int>(std::floor(v)); }
 
 // ---- test area ----------------------------------------------------------------------
 
-ChartTestArea::ChartTestArea(ChartTestScreen* screen) : QWidget(screen), screen_(screen) {
+ChartTestArea::ChartTestArea(ChartTestScreen* screen) : CanvasView(screen), screen_(screen) {
   setObjectName(QStringLiteral("Testpic"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ChartTestArea::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.drawImage(0, 0, screen_->composeTestArea());
 }
 
 void ChartTestArea::mouseMoveEvent(QMouseEvent* e) { screen_->onMouseMove(e->position().toPoint()); }
@@ -85,6 +79,14 @@ ChartTestScreen::ChartTestScreen(AppContext& ctx, ChartEye eye)
   circlePx_ = std::max(1, pxX(kCircleTwips));
 
   area_ = new ChartTestArea(this);
+  area_->setCanvas(&canvas_);
+  // The circle first, the ball over it; both read the colours of the current scheme.
+  circleShape_ = area_->addShape([this](QImage& part, const QRect& r) {
+    paintRing(part, r, kCircleBorderPx, scheme_.circle, scheme_.circleMode);
+  });
+  ballShape_ = area_->addShape([this](QImage& part, const QRect& r) {
+    paintEllipse(part, r, scheme_.ball, scheme_.ballMode);
+  });
 
   help_ = new QPlainTextEdit(this);
   help_->setObjectName(QStringLiteral("Text1"));
@@ -162,6 +164,12 @@ void ChartTestScreen::drawChart() {
   }
   canvas_.keepPicture();
   canvas_.setScale(0, 0, e, e);
+  area_->pictureChanged();
+}
+
+void ChartTestScreen::syncShapes() {
+  area_->moveShape(circleShape_, circleRectPx());
+  area_->moveShape(ballShape_, ballRectPx());
 }
 
 void ChartTestScreen::startRunState() {
@@ -176,14 +184,14 @@ void ChartTestScreen::startRunState() {
 
 void ChartTestScreen::StartRun() {
   startRunState();
-  area_->update();
+  syncShapes();
 }
 
 void ChartTestScreen::RestartRun() {
   // The chart, the marks, the label and the ball stay; the points and marks go and the
   // circle returns to the centre.
   startRunState();
-  area_->update();
+  syncShapes();
 }
 
 void ChartTestScreen::resizeEvent(QResizeEvent* event) {
@@ -219,19 +227,14 @@ QRect ChartTestScreen::ballRectPx() const {
   return QRect(floorPx(tl.x() + 0.5), floorPx(tl.y() + 0.5), ballPx_, ballPx_);
 }
 
-QImage ChartTestScreen::composeTestArea() const {
-  QImage frame = canvas_.image().copy();
-  paintRing(frame, circleRectPx(), kCircleBorderPx, scheme_.circle, scheme_.circleMode);
-  paintEllipse(frame, ballRectPx(), scheme_.ball, scheme_.ballMode);
-  return frame;
-}
+QImage ChartTestScreen::composeTestArea() const { return area_->composed(); }
 
 // ---- commands ---------------------------------------------------------------------------
 
 void ChartTestScreen::afterCommand(ChartRun::Outcome outcome, bool beep) {
   if (outcome == ChartRun::Outcome::Ignored) return;
   if (beep) ctx().app->beep();
-  area_->update();
+  syncShapes();
   if (outcome == ChartRun::Outcome::EyeFinished) finishEye();
 }
 
@@ -347,7 +350,7 @@ void ChartTestScreen::onKey(int key) {
 void ChartTestScreen::onMouseMove(const QPoint& px) {
   const QPointF u = canvas_.toUnits(QPointF(px));
   run_.moveBall(u.x(), u.y());
-  area_->update();
+  area_->moveShape(ballShape_, ballRectPx());
 }
 
 void ChartTestScreen::onClick() {

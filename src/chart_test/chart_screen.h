@@ -24,14 +24,15 @@ namespace evu {
 
 class ChartTestScreen;
 
-// The test area (Testpic): takes the keyboard focus and the mouse.
-class ChartTestArea : public QWidget {
+// The test area (Testpic): shows the chart canvas with the circle and the ball on top
+// (a CanvasView: a move repaints only the rectangles the shape left and entered) and
+// takes the keyboard focus and the mouse.
+class ChartTestArea : public CanvasView {
   Q_OBJECT
  public:
   explicit ChartTestArea(ChartTestScreen* screen);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -107,6 +108,8 @@ class ChartTestScreen : public Form {
   void leaveScreen();
   void afterCommand(ChartRun::Outcome outcome, bool beep);
   void finishEye();
+  // Puts the circle and the ball shapes where the run has them (repaints what moved).
+  void syncShapes();
   int span() const;
 
   ChartEye eye_;
@@ -115,6 +118,8 @@ class ChartTestScreen : public Form {
   Canvas canvas_;
   ChartTestArea* area_ = nullptr;
   QPlainTextEdit* help_ = nullptr;
+  int circleShape_ = -1;
+  int ballShape_ = -1;
   int ballPx_ = 31;
   int circlePx_ = 38;
   bool finished_ = false;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <cmath>
 
@@ -201,6 +202,98 @@ void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colou
     }
   }
   restoreOpaque(image_, r.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+// ---- CanvasView ------------------------------------------------------------------------
+
+CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+  // Every pixel of the view is painted by paintEvent: no background fill first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasView::setCanvas(const Canvas* canvas) {
+  canvas_ = canvas;
+  update();
+}
+
+int CanvasView::addShape(ShapePainter painter) {
+  shapes_.push_back(Shape{QRect(), false, std::move(painter)});
+  return static_cast<int>(shapes_.size()) - 1;
+}
+
+int CanvasView::addEllipse(const QColor& fill, int mode) {
+  return addShape([fill, mode](QImage& part, const QRect& rect) { paintEllipse(part, rect, fill, mode); });
+}
+
+int CanvasView::addRing(int borderPx, const QColor& colour, int mode) {
+  return addShape([borderPx, colour, mode](QImage& part, const QRect& rect) {
+    paintRing(part, rect, borderPx, colour, mode);
+  });
+}
+
+void CanvasView::moveShape(int id, const QRect& rect) {
+  if (!validId(id)) return;
+  Shape& s = shapes_[id];
+  if (s.visible && s.rect == rect) return;
+  if (s.visible) update(s.rect);
+  s.rect = rect;
+  s.visible = true;
+  update(rect);
+}
+
+void CanvasView::setShapeVisible(int id, bool visible) {
+  if (!validId(id) || shapes_[id].visible == visible) return;
+  shapes_[id].visible = visible;
+  update(shapes_[id].rect);
+}
+
+void CanvasView::repaintShape(int id) {
+  if (validId(id) && shapes_[id].visible) update(shapes_[id].rect);
+}
+
+QRect CanvasView::shapeRect(int id) const { return validId(id) ? shapes_[id].rect : QRect(); }
+
+bool CanvasView::isShapeVisible(int id) const { return validId(id) && shapes_[id].visible; }
+
+QImage CanvasView::composePart(const QRect& area) const {
+  QImage part;
+  if (canvas_ && !canvas_->image().isNull()) {
+    const QImage& image = canvas_->image();
+    part = image.rect().contains(area) ? image.copy(area) : QImage();
+    if (part.isNull()) {
+      // Partly outside the picture: back colour there.
+      part = QImage(area.size(), QImage::Format_RGB32);
+      part.fill(canvas_->backColor());
+      QPainter p(&part);
+      p.drawImage(QPoint(0, 0), image, area);
+    }
+  } else {
+    part = QImage(area.size(), QImage::Format_RGB32);
+    part.fill(Qt::black);
+  }
+  for (const Shape& s : shapes_)
+    if (s.visible && s.paint && s.rect.intersects(area)) s.paint(part, s.rect.translated(-area.topLeft()));
+  return part;
+}
+
+QImage CanvasView::composed() const {
+  const QSize sz = canvas_ && !canvas_->image().isNull() ? canvas_->image().size() : size();
+  return composePart(QRect(QPoint(0, 0), sz.expandedTo(QSize(1, 1))));
+}
+
+void CanvasView::paintEvent(QPaintEvent* event) {
+  lastPaint_ = event->region();
+  QPainter p(this);
+  const QImage* image = canvas_ && !canvas_->image().isNull() ? &canvas_->image() : nullptr;
+  for (const QRect& r : event->region()) {
+    bool underShape = false;
+    for (const Shape& s : shapes_) underShape = underShape || (s.visible && s.rect.intersects(r));
+    if (!underShape && image && image->rect().contains(r)) {
+      p.drawImage(r.topLeft(), *image, r);  // straight from the canvas, no copy
+    } else {
+      p.drawImage(r.topLeft(), composePart(r));
+    }
+  }
 }
 
 }  // namespace evu

@@ -24,12 +24,19 @@
 //
 // The kept background: `keepPicture()` stores the current image as the picture's
 // background; `cls()` goes back to it (or to plain back colour when none is kept).
+//
+// Showing it: `CanvasView` (below) is the widget every test screen shows its canvas in.
+// It repaints only what moved; see there.
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -147,6 +154,85 @@ class Canvas {
   int drawMode_ = DrawMode::CopyPen;
   QFont font_;
   double curX_ = 0, curY_ = 0;
+};
+
+// ---- CanvasView: a canvas on screen, repainted only where something moved ------------
+//
+// Shows a Canvas's image at the view's top left and, on top of it, the screen's moving
+// shapes (ball, target circle, movable line, ...), painted in the order they were added.
+// A shape is a rectangle in view pixels that holds every pixel it paints, plus a painter.
+//
+//   CanvasView* view = new CanvasView(parent);      // or a subclass taking mouse/keys
+//   view->setCanvas(&canvas);                       // the canvas outlives the view's use
+//   const int ring = view->addRing(6, colour, DrawMode::MergePen);
+//   const int ball = view->addEllipse(colour, DrawMode::MergeNotPen);
+//   view->moveShape(ball, newBallRect);             // repaints old and new rect only
+//   ... redraw into the canvas ...; view->pictureChanged();   // repaints everything
+//
+// `moveShape` asks Qt for a repaint of the shape's old and new rectangles and nothing
+// else (`update(QRect)` twice; Qt merges them into one paint). The paint handler paints
+// only the region Qt hands it: where no shape lies the canvas image is blitted as it is
+// (no copy), and each part under a shape is copied out of the canvas alone, the shapes
+// are drawn into that small copy with their raster modes, and the copy is blitted.
+// Pixels come out the same as composing the whole picture at once (`composed()`).
+//
+// Paint has no side effects: the region of the last paint is only recorded, for tests
+// (`lastPaintRegion()`). Never draw into the canvas from a paint handler.
+class CanvasView : public QWidget {
+  Q_OBJECT
+ public:
+  // Draws one shape into `part`, a piece of the view's picture; `rect` is the shape's
+  // rectangle in `part`'s own pixels (it may lie partly outside `part`: just draw, the
+  // image clips). Draw relative to `rect`.
+  using ShapePainter = std::function<void(QImage& part, const QRect& rect)>;
+
+  explicit CanvasView(QWidget* parent = nullptr);
+
+  // The canvas whose image is shown (nullptr: the view shows black). Repaints all.
+  void setCanvas(const Canvas* canvas);
+  const Canvas* canvas() const { return canvas_; }
+  // The canvas image was drawn anew: repaints the whole view.
+  void pictureChanged() { update(); }
+
+  // Adds a shape on top of those already added; it starts hidden, with an empty
+  // rectangle, until the first `moveShape`. Returns its id.
+  int addShape(ShapePainter painter);
+  // A filled ellipse in `fill` colour, no border (see paintEllipse).
+  int addEllipse(const QColor& fill, int mode);
+  // An ellipse border `borderPx` wide inside the rectangle, no fill (see paintRing).
+  int addRing(int borderPx, const QColor& colour, int mode);
+
+  // Moves shape `id` to `rect` (view pixels) and shows it; repaints the old and the new
+  // rectangle only (nothing when it did not move).
+  void moveShape(int id, const QRect& rect);
+  // Hides or shows a shape in place; repaints its rectangle only.
+  void setShapeVisible(int id, bool visible);
+  // The shape's look changed (colour, angle): repaints its rectangle only.
+  void repaintShape(int id);
+  QRect shapeRect(int id) const;
+  bool isShapeVisible(int id) const;
+
+  // The whole view as shown: the canvas image with every visible shape on top.
+  QImage composed() const;
+  // The region handed to the last paint (empty before the first). For tests.
+  QRegion lastPaintRegion() const { return lastPaint_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Shape {
+    QRect rect;
+    bool visible = false;
+    ShapePainter paint;
+  };
+  bool validId(int id) const { return id >= 0 && id < static_cast<int>(shapes_.size()); }
+  // The canvas image from `area` (view pixels), with the visible shapes drawn on it.
+  QImage composePart(const QRect& area) const;
+
+  const Canvas* canvas_ = nullptr;
+  std::vector<Shape> shapes_;
+  QRegion lastPaint_;
 };
 
 }  // namespace evu

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -452,4 +453,30 @@ TEST(ChartScreen, RunStartSetsTheSharedScaleValues) {
   l.p.state.ScreenAspect = 1.7f;
   l.key(Qt::Key_F12);
   EXPECT_FLOAT_EQ(l.p.state.ScreenAspect, 1.328185f);
+}
+
+TEST(ChartScreen, ABallMoveRepaintsOnlyTheRectanglesItLeftAndEntered) {
+  ScreenFixture f(ChartEye::Right, 2, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
+  f.moveTo(QPoint(100, 100));
+  QApplication::processEvents();
+  // A far move (two apart rectangles) and a short one (overlapping rectangles).
+  for (const QPoint to : {QPoint(600, 300), QPoint(607, 296)}) {
+    const QRect left = f.screen->ballRectPx();
+    f.moveTo(to);
+    const QRect entered = f.screen->ballRectPx();
+    ASSERT_NE(left, entered);
+    QApplication::processEvents();
+    EXPECT_EQ(f.area()->lastPaintRegion(), QRegion(left).united(entered)) << to.x();
+    // What reached the window equals the whole picture composed afresh.
+    const QImage onScreen = f.screen->screen()->grabWindow(f.screen->winId()).toImage()
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(f.area()->geometry());
+    EXPECT_EQ(onScreen, f.screen->composeTestArea()) << to.x();
+  }
+  // A recorded point moves the circle: its two rectangles, the ball stays.
+  const QRect circleBefore = f.screen->circleRectPx();
+  f.key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(f.area()->lastPaintRegion(), QRegion(circleBefore).united(f.screen->circleRectPx()));
 }

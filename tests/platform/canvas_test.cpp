@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 
 #include "platform/canvas.h"
 
@@ -123,4 +126,38 @@ TEST(Canvas, CircleFillsWithTheFillColourWhenSolid) {
   EXPECT_EQ(c.image().pixelColor(50, 50), QColor(Qt::green));
   EXPECT_EQ(c.image().pixelColor(50, 30), QColor(Qt::blue));  // the border at radius 20 px
   EXPECT_EQ(c.image().pixelColor(5, 5), QColor(Qt::black));
+}
+
+TEST(Canvas, ViewRepaintsOnlyWhereAShapeLeftOrEntered) {
+  Canvas canvas;
+  canvas.setBackColor(QColor(38, 74, 111));
+  canvas.resize(QSize(200, 200));
+  canvas.line(0, 0, 199, 199, QColor(248, 149, 54));
+  CanvasView view;
+  view.setCanvas(&canvas);
+  view.resize(200, 200);
+  const int ring = view.addRing(3, QColor(248, 149, 54), DrawMode::MergeNotPen);
+  const int ball = view.addEllipse(QColor(255, 187, 198), DrawMode::NotXorPen);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.moveShape(ring, QRect(50, 50, 30, 30));
+  view.moveShape(ball, QRect(60, 60, 20, 20));
+  QApplication::processEvents();
+  auto repaintOf = [&](auto change) {
+    change();
+    QApplication::processEvents();
+    const QRegion r = view.lastPaintRegion();
+    return r;
+  };
+  EXPECT_EQ(repaintOf([&] { view.moveShape(ball, QRect(150, 20, 20, 20)); }),
+            QRegion(60, 60, 20, 20).united(QRect(150, 20, 20, 20)));
+  EXPECT_EQ(repaintOf([&] { view.setShapeVisible(ring, false); }), QRegion(50, 50, 30, 30));
+  EXPECT_FALSE(view.isShapeVisible(ring));
+  EXPECT_EQ(repaintOf([&] { view.repaintShape(ball); }), QRegion(150, 20, 20, 20));
+  // Shapes over the line, composed piecewise, equal the whole picture composed at once.
+  view.setShapeVisible(ring, true);
+  view.moveShape(ball, QRect(45, 40, 20, 20));
+  QApplication::processEvents();
+  const QImage shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.copy(0, 0, 200, 200), view.composed());
 }
