@@ -170,7 +170,6 @@ void drawBothEyeGrid(ChartPicture& pic, PlotValues& targetX, PlotValues& targetY
       targetY[n] = t.y;
       pic.circle(t.x, t.y, 0.3, palette::kBlack);
     }
-  pic.keepAsBackground();
 }
 
 void drawBothEyeMuscleLabels(ChartPicture& pic, bool leftPanel) {

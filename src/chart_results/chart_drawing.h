@@ -36,7 +36,7 @@ void drawOneEyeGrid(ChartPicture& pic, double span, bool leftEyeView, PlotValues
                     PlotValues& targetY);
 
 // Both-eye panel: the curved grid and the target circles, on an 80-unit scale; stores
-// the target positions.
+// the target positions. The same for every test: results windows keep it in a KeptGrid.
 void drawBothEyeGrid(ChartPicture& pic, PlotValues& targetX, PlotValues& targetY);
 void drawBothEyeMuscleLabels(ChartPicture& pic, bool leftPanel);
 

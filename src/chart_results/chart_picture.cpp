@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
+#include <cstring>
 
 namespace evu {
 
@@ -34,11 +35,40 @@ void ChartPicture::ensureImage() {
   if (!kept_.isNull() && kept_.size() != s) kept_ = QImage();
 }
 
+namespace {
+
+// Copies `from` into `to` (same size and format) without making a new image.
+void copyPixels(QImage& to, const QImage& from) {
+  if (to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
+    QPainter p(&to);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, from);
+    return;
+  }
+  std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
+}
+
+}  // namespace
+
+QSize ChartPicture::pictureSize() const { return contentsRect().size().expandedTo(QSize(1, 1)); }
+
+bool ChartPicture::copyFrom(const QImage& picture, const QVector<PictureText>& texts,
+                            double scaleWidth, double scaleHeight) {
+  ensureImage();
+  if (picture.size() != image_.size()) return false;
+  copyPixels(image_, picture);
+  texts_ = texts;
+  setUserScale(scaleWidth, scaleHeight);
+  update();
+  return true;
+}
+
 void ChartPicture::clearPicture() {
   ensureImage();
   if (!kept_.isNull() && kept_.size() == image_.size()) {
-    image_ = kept_.copy();
+    copyPixels(image_, kept_);
     texts_ = keptTexts_;
+    setUserScale(keptScaleW_, keptScaleH_);
   } else {
     image_.fill(background_);
     texts_.clear();
@@ -50,6 +80,8 @@ void ChartPicture::keepAsBackground() {
   ensureImage();
   kept_ = image_.copy();
   keptTexts_ = texts_;
+  keptScaleW_ = scaleW_;
+  keptScaleH_ = scaleH_;
 }
 
 void ChartPicture::forgetBackground() {
@@ -119,6 +151,22 @@ void ChartPicture::paintEvent(QPaintEvent* e) {
   } else {
     p.drawImage(r.topLeft(), image_);
   }
+}
+
+bool KeptGrid::restore(ChartPicture& panel) {
+  if (!kept_.isNull() && background_ == panel.background() &&
+      panel.copyFrom(kept_, texts_, scaleW_, scaleH_))
+    return false;
+  panel.forgetBackground();
+  panel.clearPicture();
+  draw_(panel);
+  kept_ = panel.image().copy();
+  background_ = panel.background();
+  texts_ = panel.texts();
+  scaleW_ = panel.scaleWidth();
+  scaleH_ = panel.scaleHeight();
+  ++drawCount_;
+  return true;
 }
 
 void ChartPicture::resizeEvent(QResizeEvent* e) {

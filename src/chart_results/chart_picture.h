@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace evu {
 
@@ -42,6 +43,13 @@ class ChartPicture : public QFrame {
   void keepAsBackground();
   // Drops the kept background picture (a fresh panel).
   void forgetBackground();
+  // Copies `picture` into this picture's own image in place (no new image is made),
+  // with its texts and its user scale, and repaints. False, and nothing done, when the
+  // sizes differ.
+  bool copyFrom(const QImage& picture, const QVector<PictureText>& texts, double scaleWidth,
+                double scaleHeight);
+  // The size of the drawing area in pixels (the image's size).
+  QSize pictureSize() const;
 
   // Drawing, in user units. A dot is one pixel; radii are in horizontal units and give
   // circles that are round on the screen.
@@ -70,6 +78,45 @@ class ChartPicture : public QFrame {
   QImage kept_;
   QVector<PictureText> texts_;
   QVector<PictureText> keptTexts_;
+  double keptScaleW_ = 1, keptScaleH_ = 1;
+};
+
+// The fixed part of a chart panel (grid, frame, target marks), drawn once per panel
+// size and kept, so that moving among tests draws only the test's own points and
+// labels. A results window holds one KeptGrid per kind of panel (panels with the same
+// grid can share one) and starts every redraw of a panel with `restore(panel)`:
+//
+//   KeptGrid grid_{[this](ChartPicture& pic) { drawBothEyeGrid(pic, targetX_, targetY_); }};
+//   ...
+//   void redraw() {
+//     grid_.restore(*panel);          // the grid, copied into the panel's own image
+//     drawPlot(*panel, plot, look);   // then only what belongs to the shown test
+//   }
+//
+// `draw` runs on a cleared panel only when the panel's size or background colour is new
+// to this grid (the first show, a resize); whatever it works out besides drawing (the
+// target positions, say) must be kept by the caller, since it is not run again. Then the
+// panel's picture, its texts and its user scale are kept. Every other `restore` copies
+// them into the panel's existing image: no image is made, nothing is drawn. Pixels are
+// those of drawing the grid afresh. Call `invalidate()` when what `draw` draws changes.
+class KeptGrid {
+ public:
+  using Draw = std::function<void(ChartPicture&)>;
+  explicit KeptGrid(Draw draw) : draw_(std::move(draw)) {}
+
+  // Puts the grid into `panel`. Returns true when it was drawn afresh.
+  bool restore(ChartPicture& panel);
+  void invalidate() { kept_ = QImage(); }
+  // How many times the grid was drawn (for tests).
+  int drawCount() const { return drawCount_; }
+
+ private:
+  Draw draw_;
+  QImage kept_;
+  QColor background_;
+  QVector<PictureText> texts_;
+  double scaleW_ = 1, scaleH_ = 1;
+  int drawCount_ = 0;
 };
 
 }  // namespace evu

@@ -269,10 +269,6 @@ void ResultsWindow::layoutPass() {
 }
 
 void ResultsWindow::redraw() {
-  for (ChartPicture* p : {picCourt_, picture1_}) {
-    p->forgetBackground();
-    p->clearPicture();
-  }
   drawPanels();
   showTestData();
   drawMuscleLabels();
@@ -289,8 +285,9 @@ void ResultsWindow::drawPanels() {
   const Panel panels[] = {{picCourt_, !classic, &leftPlot_, &leftPlotted_},
                           {picture1_, classic, &rightPlot_, &rightPlotted_}};
   for (const Panel& p : panels) {
-    PlotValues tx{}, ty{};
-    drawBothEyeGrid(*p.pic, tx, ty);
+    grid_.restore(*p.pic);
+    const PlotValues& tx = targetX_;
+    const PlotValues& ty = targetY_;
     *p.plot = ChartPlot();
     *p.plotted = false;
     // A test with no accepted results for this eye shows the grid and targets only.
@@ -302,7 +299,6 @@ void ResultsWindow::drawPanels() {
       storeMeasuredPoints(s, *p.plot);
       drawPlot(*p.pic, *p.plot, bothEyePlotLook());
     }
-    p.pic->keepAsBackground();
   }
 }
 
@@ -339,9 +335,7 @@ void ResultsWindow::showTestData() {
 
 void ResultsWindow::drawMuscleLabels() {
   drawBothEyeMuscleLabels(*picCourt_, true);
-  picCourt_->keepAsBackground();
   drawBothEyeMuscleLabels(*picture1_, false);
-  picture1_->keepAsBackground();
 }
 
 void ResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {

@@ -6,6 +6,8 @@
 //
 // Moving to another test or switching the view redraws this window in place from the
 // shared state, so no modal window is ever opened inside another's handling.
+#include "chart_results/chart_drawing.h"
+#include "chart_results/chart_picture.h"
 #include "chart_results/chart_plot.h"
 #include "platform/form.h"
 
@@ -18,8 +20,6 @@ class QGroupBox;
 
 namespace evu {
 
-class ChartPicture;
-
 class ResultsWindow : public Form {
   Q_OBJECT
  public:
@@ -27,9 +27,11 @@ class ResultsWindow : public Form {
 
   // The layout pass: size and place, then everything drawn from the shared state.
   void layoutPass();
-  // Draws the panels, the data labels and the muscle labels afresh (a move to another
-  // test or view).
+  // Draws the panels' points and muscle labels over their kept grid, and the data
+  // labels (a move to another test or view).
   void redraw();
+  // How many times the panels' grid was drawn rather than copied (for tests).
+  int gridDrawCount() const { return grid_.drawCount(); }
 
   // Commands, as the keys and buttons run them.
   void handleKey(int key);
@@ -84,6 +86,9 @@ class ResultsWindow : public Form {
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
 
+  // The grid and target circles, the same on both panels and for every test.
+  PlotValues targetX_{}, targetY_{};
+  KeptGrid grid_{[this](ChartPicture& pic) { drawBothEyeGrid(pic, targetX_, targetY_); }};
   ChartPlot leftPlot_, rightPlot_;
   bool leftPlotted_ = false, rightPlotted_ = false;
   bool filling_ = false;

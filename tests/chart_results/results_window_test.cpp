@@ -1,5 +1,6 @@
 // The both-eye results window: layout, panels and mirroring, data labels and the
 // testing-time stamp, moving among tests, saving, printing, leaving and the notes.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -366,6 +367,50 @@ TEST_F(ResultsWindowTest, HelpListsSixLines) {
   EXPECT_TRUE(text.startsWith("1. Press ESCAPE or click the 'Exit' button to return to the main menu\r\n"));
   EXPECT_TRUE(text.endsWith("6. Press INSERT to enter the test number to view\r\n"));
   EXPECT_EQ(text.count("\r\n"), 6);
+}
+
+TEST_F(ResultsWindowTest, RedrawsOverTheKeptGridGiveTheFullDrawingsPixels) {
+  completeTests(4);
+  SharedState& s = p.state;
+  s.ShownTestIndex = 0;
+  auto w = open();
+  const uchar* leftBits = w->leftPanel()->image().constBits();
+  const uchar* rightBits = w->rightPanel()->image().constBits();
+  const QStringList leftTexts = w->leftPanel()->textList();
+  // Moves in place: Page Down, Page Up, F7 there and back, Insert.
+  w->handleKey(Qt::Key_PageDown);
+  w->handleKey(Qt::Key_PageDown);
+  const QImage movedLeft = w->leftPanel()->image().copy();
+  const QImage movedRight = w->rightPanel()->image().copy();
+  w->handleKey(Qt::Key_F7);
+  w->handleKey(Qt::Key_F7);
+  w->handleKey(Qt::Key_PageUp);
+  p.dialogs.type(QStringLiteral("3"));
+  w->handleKey(Qt::Key_Insert);
+  ASSERT_EQ(s.ShownTestIndex, 2);
+  EXPECT_EQ(w->leftPanel()->image(), movedLeft);
+  EXPECT_EQ(w->rightPanel()->image(), movedRight);
+  // The grid was drawn once; every redraw went into the panels' own images.
+  EXPECT_EQ(w->gridDrawCount(), 1);
+  EXPECT_EQ(w->leftPanel()->image().constBits(), leftBits);
+  EXPECT_EQ(w->rightPanel()->image().constBits(), rightBits);
+
+  // A window opened afresh on the same test draws everything anew: the same pixels.
+  resetResizerRegistry();
+  auto fresh = open();
+  ASSERT_EQ(s.ShownTestIndex, 2);
+  EXPECT_EQ(fresh->gridDrawCount(), 1);
+  EXPECT_EQ(fresh->leftPanel()->image(), movedLeft);
+  EXPECT_EQ(fresh->rightPanel()->image(), movedRight);
+  EXPECT_EQ(fresh->leftPanel()->textList(), w->leftPanel()->textList());
+  // And what reaches the screen is the panel's picture.
+  QApplication::processEvents();
+  const QImage shown = fresh->leftPanel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, movedLeft);
+  // The first test's texts come back the same after the moves.
+  s.ShownTestIndex = 0;
+  fresh->redraw();
+  EXPECT_EQ(fresh->leftPanel()->textList(), leftTexts);
 }
 
 }  // namespace
