@@ -1,0 +1,236 @@
+// Drawing speed of the screens, at 1920 x 1080, against two plain-Qt references: a whole
+// 1920 x 1080 picture blitted into a widget of that size, and two 33 x 33 rectangles of
+// it repainted. Every case ends when the paint has reached the window, so run it both
+// ways: under a virtual X display, where painting pays what it pays on a real screen,
+//   xvfb-run -s "-screen 0 1920x1080x24" build/bench/drawing_bench
+// and with QT_QPA_PLATFORM=offscreen, which shows the program's own work alone.
+//
+// The windows are the real ones over the test fakes; the results windows show a patient
+// with 99 chart tests. Later results windows add their own BM_<Window>Redraw case here.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "chart_results/results_window.h"
+#include "chart_test/chart_screen.h"
+#include "platform/fonts.h"
+#include "shell/resizer.h"
+#include "support/fake_platform.h"
+
+using namespace evu;
+using namespace evu::test;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// Lets every pending update reach the screen.
+void paintPending() { QApplication::processEvents(); }
+
+void waitShown(QWidget& w) {
+  if (!QTest::qWaitForWindowExposed(&w)) std::abort();
+  paintPending();
+}
+
+// ---- references -----------------------------------------------------------------------
+
+class BlitWidget : public QWidget {
+ public:
+  BlitWidget() : picture_(kWidth, kHeight, QImage::Format_RGB32) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int y = 0; y < kHeight; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+      for (int x = 0; x < kWidth; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    setGeometry(0, 0, kWidth, kHeight);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), picture_, r);
+  }
+
+ private:
+  QImage picture_;
+};
+
+void BM_ReferenceBlit(benchmark::State& st) {
+  BlitWidget w;
+  w.show();
+  waitShown(w);
+  for (auto _ : st) {
+    w.update();
+    paintPending();
+  }
+}
+BENCHMARK(BM_ReferenceBlit)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceTwoRects(benchmark::State& st) {
+  BlitWidget w;
+  w.show();
+  waitShown(w);
+  int shift = 0;
+  for (auto _ : st) {
+    shift = (shift + 40) % 400;
+    w.update(QRect(700 + shift, 500, 33, 33));
+    w.update(QRect(740 + shift, 500, 33, 33));
+    paintPending();
+  }
+}
+BENCHMARK(BM_ReferenceTwoRects)->Unit(benchmark::kMicrosecond);
+
+// ---- results window -----------------------------------------------------------------
+
+// A patient with 99 complete chart tests, on a 530 x 300 mm screen of 1920 x 1080.
+void fillChartPatient(SharedState& s, int count) {
+  s.ScreenWidthMm = 530;
+  s.ScreenHeightMm = 300;
+  s.ScreenWidthPx = kWidth;
+  s.ScreenHeightPx = kHeight;
+  s.TwipsPerMmX = kWidth * 15.0 / 530;
+  s.TwipsPerMmY = kHeight * 15.0 / 300;
+  s.PxPerMmX = kWidth / 530.0;
+  s.PxPerMmY = kHeight / 300.0;
+  s.ScreenAspect = 1.7666f;
+  s.ScreenSpanDeg = 80;
+  s.ChartSpanDeg = 80;
+  s.ChartViewMode = -1;
+  s.TestKind = QStringLiteral("Quor");
+  s.PatientName = QStringLiteral("Jane Doe");
+  s.DateOfBirth = QStringLiteral("01-02-1990");
+  s.Sex = QStringLiteral("F");
+  s.FileNumber = QStringLiteral("12345");
+  s.HospitalName = QStringLiteral("City Eye Clinic");
+  s.TestCount = count;
+  s.TestInfo.reset(count);
+  for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY})
+    a->redim({{{0, 24}, {0, count - 1}}});
+  for (int t = 0; t < count; ++t) {
+    s.TestInfo.Number[t] = QString::number(t + 1);
+    s.TestInfo.Date[t] = QStringLiteral("13 - 12 - 2026");
+    s.TestInfo.Examiner[t] = QStringLiteral("Dr. K. Lund");
+    s.TestInfo.NoteA[t] = QStringLiteral("Follow-up after surgery, slight overaction");
+    s.TestInfo.Minutes[t] = QStringLiteral("14");
+    for (int n = 0; n < 25; ++n) {
+      const int c = n % 5 - 2, r = n / 5 - 2;
+      s.RightDevX.set(static_cast<float>(1.5 * c * (1 + 0.03 * t) + 0.4 * r), n, t);
+      s.RightDevY.set(static_cast<float>(0.8 * r - 0.3 * c + 0.02 * t), n, t);
+      s.LeftDevX.set(static_cast<float>(-1.0 * c * (1 + 0.03 * t) + 0.4 * r), n, t);
+      s.LeftDevY.set(static_cast<float>(0.4 * r - 0.3 * c + 0.02 * t), n, t);
+    }
+  }
+  s.RightEyeDone = -1;
+  s.LeftEyeDone = -1;
+  s.RightTested = QStringLiteral("OD");
+  s.LeftTested = QStringLiteral("OS");
+  s.ShownTestIndex = count - 1;
+}
+
+struct ResultsSetup {
+  FakePlatform p;
+  std::unique_ptr<ResultsWindow> window;
+  ResultsSetup() {
+    resetResizerRegistry();
+    fillChartPatient(p.state, 99);
+    window = std::make_unique<ResultsWindow>(p.ctx);
+    window->show();
+    waitShown(*window);
+  }
+};
+
+void BM_ResultsRedraw(benchmark::State& st) {
+  ResultsSetup r;
+  for (auto _ : st) {
+    r.window->redraw();
+    paintPending();
+  }
+  r.p.shell.calls.clear();
+}
+BENCHMARK(BM_ResultsRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ResultsPageDown(benchmark::State& st) {
+  ResultsSetup r;
+  r.p.state.ShownTestIndex = 0;
+  for (auto _ : st) {
+    // Back to the first test without a redraw once the last one is shown.
+    if (r.p.state.ShownTestIndex >= 98) r.p.state.ShownTestIndex = 0;
+    r.window->handleKey(Qt::Key_PageDown);
+    paintPending();
+  }
+  r.p.shell.calls.clear();
+}
+BENCHMARK(BM_ResultsPageDown)->Unit(benchmark::kMillisecond);
+
+// ---- chart test screen ----------------------------------------------------------------
+
+struct ChartSetup {
+  FakePlatform p;
+  std::unique_ptr<ChartTestScreen> screen;
+  ChartSetup() {
+    p.state.ScreenHeightPx = kHeight;
+    p.state.ScreenSpanDeg = 80;
+    p.state.TestCount = 1;
+    p.state.ChartLinesHidden = 0;
+    p.state.RightColorOption = 1;
+    screen = std::make_unique<ChartTestScreen>(p.ctx, ChartEye::Right);
+    screen->show();
+    waitShown(*screen);
+  }
+  void moveMouse(const QPoint& pos) {
+    QWidget* area = screen->testArea();
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(area->mapToGlobal(pos)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+  }
+};
+
+void BM_ChartBallMove(benchmark::State& st) {
+  ChartSetup c;
+  int shift = 0;
+  for (auto _ : st) {
+    // Steps of 40 pixels: the ball leaves one rectangle and enters another.
+    shift = (shift + 40) % 400;
+    c.moveMouse(QPoint(300 + shift, 500));
+    paintPending();
+  }
+}
+BENCHMARK(BM_ChartBallMove)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartFullRepaint(benchmark::State& st) {
+  ChartSetup c;
+  for (auto _ : st) {
+    c.screen->testArea()->update();
+    paintPending();
+  }
+}
+BENCHMARK(BM_ChartFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The offscreen platform says once per window what it cannot do; keep the table readable.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (msg.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(quietPlatformNotes);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  installFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
