@@ -326,6 +326,11 @@ void ChartTestScreen::onKey(int key) {
       else leaveScreen();
       break;
     case Qt::Key_F3:
+      // The colour window replaces the screen and the run starts afresh after it: points
+      // already taken are not dropped without asking.
+      if (run_.pointCount() > 0 &&
+          ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes)
+        break;
       handOver(this, eye_ == ChartEye::Right ? QStringLiteral("ColorRE") : QStringLiteral("ColorLE"),
                ShowMode::Modal);
       break;

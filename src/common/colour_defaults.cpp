@@ -63,4 +63,8 @@ const QString& colourTextOf(const SharedState& s, ColourSlot slot) {
   return s.RightBackColor;
 }
 
+QString& colourTextOf(SharedState& s, ColourSlot slot) {
+  return const_cast<QString&>(colourTextOf(static_cast<const SharedState&>(s), slot));
+}
+
 }  // namespace evu

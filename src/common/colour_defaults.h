@@ -33,5 +33,6 @@ std::optional<QColor> parseColourText(const QString& text);
 QColor colourOrDefault(const QString& text, ColourSlot slot);
 // The slot's colour text in the shared state.
 const QString& colourTextOf(const SharedState& state, ColourSlot slot);
+QString& colourTextOf(SharedState& state, ColourSlot slot);
 
 }  // namespace evu
