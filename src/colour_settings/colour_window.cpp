@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "common/colour_defaults.h"
 #include "common/shared_state.h"
@@ -33,6 +34,23 @@ Qt::CursorShape cursorOf(PointerShape shape) {
   return Qt::ArrowCursor;
 }
 
+// A filled rectangle in a raster draw mode (the deviation window's bar-shaped ball). The
+// raster operations also combine the unused alpha byte of RGB32 pixels, so it is set
+// back to opaque where drawn.
+void fillRectInMode(QImage& image, const QRect& rect, const QColor& colour, int mode) {
+  const QRect r = rect.intersected(image.rect());
+  if (r.isEmpty()) return;
+  {
+    QPainter p(&image);
+    applyDrawMode(p, mode);
+    p.fillRect(r, QColor(colour.red(), colour.green(), colour.blue()));
+  }
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) line[x] |= 0xff000000u;
+  }
+}
+
 // Shows the test screen again after the window has gone. The deviation screen's menus
 // are hidden beneath it only once it is really there, so that a missing screen never
 // leaves the examiner without a window.
@@ -48,16 +66,10 @@ void showTestScreen(AppContext& ctx, const QString& screen, bool hideMenus) {
 
 // ---- preview ----------------------------------------------------------------------------
 
-ColourPreview::ColourPreview(ColourWindow* window) : QWidget(window), window_(window) {
+ColourPreview::ColourPreview(ColourWindow* window) : CanvasView(window), window_(window) {
   setObjectName(QStringLiteral("Picture1"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ColourPreview::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.drawImage(0, 0, window_->previewImage());
 }
 
 void ColourPreview::keyPressEvent(QKeyEvent* e) { window_->previewKey(e->key(), e->modifiers()); }
@@ -100,6 +112,18 @@ void ColourWindow::buildWindow() {
   preview_ = new ColourPreview(this);
   placeTwips(preview_, design_.picture.left, design_.picture.top, design_.picture.width,
              design_.picture.height);
+  canvas_.resize(preview_->size());
+  preview_->setCanvas(&canvas_);
+  // The ring, then the ball over it; both read the colours as the sliders hold them.
+  ringShape_ = preview_->addShape([this](QImage& part, const QRect& r) {
+    paintRing(part, r, design_.ringBorderPx, lineColour(), drawMode(design_.lineMode));
+  });
+  ballShape_ = preview_->addShape([this](QImage& part, const QRect& r) {
+    if (design_.ballIsCircle) paintEllipse(part, r, ballColour(), drawMode(design_.ballMode));
+    else fillRectInMode(part, r, ballColour(), drawMode(design_.ballMode));
+  });
+  preview_->moveShape(ringShape_, rectFromTwips(design_.ring.left, design_.ring.top, design_.ring.width,
+                                                design_.ring.height));
 
   auto slider = [this](Qt::Orientation o, const QString& name, const TwipRect& r) {
     auto* s = new QScrollBar(o, this);
@@ -190,11 +214,11 @@ void ColourWindow::loadSteps() {
       s->blockSignals(blocked);
     }
   }
+  loaded_ = true;
   BGColor();
   LColor();
   BallColor();
-  loaded_ = true;
-  refreshPreview();
+  placeBall();
 }
 
 QColor ColourWindow::groupColour(const std::array<QScrollBar*, 3>& g) const {
@@ -219,45 +243,51 @@ QRect ColourWindow::ballRectPx() const {
   return QRect(l, t, pxX(ball_.left() + ball_.width()) - l, pxY(ball_.top() + ball_.height()) - t);
 }
 
-PreviewScene ColourWindow::scene() const {
-  PreviewScene s;
-  s.sizePx = rectFromTwips(0, 0, design_.picture.width, design_.picture.height).size();
-  s.back = backColour();
-  s.line = lineColour();
-  s.ball = ballColour();
-  s.lineMode = drawMode(design_.lineMode);
-  s.ballMode = drawMode(design_.ballMode);
-  s.barPx = rectFromTwips(design_.bar.left, design_.bar.top, design_.bar.width, design_.bar.height);
-  s.ringPx = rectFromTwips(design_.ring.left, design_.ring.top, design_.ring.width, design_.ring.height);
-  s.ringBorderPx = design_.ringBorderPx;
-  s.ballPx = ballRectPx();
-  s.ballIsCircle = design_.ballIsCircle;
-  return s;
+QRect ColourWindow::drawnBallRectPx() const {
+  const QRect r = ballRectPx();
+  if (!design_.ballIsCircle) return r;
+  const int side = std::min(r.width(), r.height());
+  return QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
 }
 
-void ColourWindow::refreshPreview(const QRect& dirtyPx) {
+QImage ColourWindow::previewImage() const { return preview_->composed(); }
+
+void ColourWindow::drawPicture() {
+  // The background with the line bar mixed in; the ring and the ball lie on top.
   if (!loaded_) return;
-  previewImage_ = renderPreview(scene());
-  if (dirtyPx.isNull()) preview_->update();
-  else preview_->update(dirtyPx);
+  canvas_.setBackColor(backColour());
+  canvas_.cls();
+  canvas_.setDrawMode(drawMode(design_.lineMode));
+  const QRect bar = rectFromTwips(design_.bar.left, design_.bar.top, design_.bar.width, design_.bar.height);
+  if (!bar.isEmpty()) canvas_.box(bar.left(), bar.top(), bar.right(), bar.bottom(), lineColour(), true);
+  preview_->pictureChanged();
+}
+
+void ColourWindow::placeBall() {
+  const QRect r = drawnBallRectPx();
+  if (r.isEmpty()) {
+    preview_->setShapeVisible(ballShape_, false);
+  } else {
+    preview_->moveShape(ballShape_, r);
+  }
 }
 
 void ColourWindow::BGColor() {
   for (int i = 0; i < 3; ++i) backLabels_[i]->setText(valueLabelText(i, backSliders_[i]->value()));
   backCaption_->setText(design_.backCaption.loadedText);
-  refreshPreview();
+  drawPicture();
 }
 
 void ColourWindow::LColor() {
   for (int i = 0; i < 3; ++i) lineLabels_[i]->setText(valueLabelText(i, lineSliders_[i]->value()));
   lineCaption_->setText(design_.lineCaption.loadedText);
-  refreshPreview();
+  drawPicture();
 }
 
 void ColourWindow::BallColor() {
   for (int i = 0; i < 3; ++i) ballLabels_[i]->setText(valueLabelText(i, ballSliders_[i]->value()));
   ballCaption_->setText(design_.ballCaption.loadedText);
-  refreshPreview();
+  if (loaded_) preview_->repaintShape(ballShape_);
 }
 
 void ColourWindow::Save() {
@@ -309,16 +339,14 @@ void ColourWindow::showPosition() {
 }
 
 void ColourWindow::previewKey(int key, Qt::KeyboardModifiers modifiers) {
-  const QRect before = ballRectPx();
-  if (ball_.keyDown(key, modifiers.testFlag(Qt::ShiftModifier))) refreshPreview(before | ballRectPx());
+  if (ball_.keyDown(key, modifiers.testFlag(Qt::ShiftModifier))) placeBall();
   if (design_.rightEyeBallHandling && (key == Qt::Key_Return || key == Qt::Key_Enter)) showPosition();
 }
 
 void ColourWindow::previewPress(float x, float y) { ball_.mouseDown(x, y); }
 
 void ColourWindow::previewMove(float x, float y) {
-  const QRect before = ballRectPx();
-  if (ball_.mouseMove(x, y)) refreshPreview(before | ballRectPx());
+  if (ball_.mouseMove(x, y)) placeBall();
   showPointer();
 }
 

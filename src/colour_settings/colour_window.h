@@ -16,8 +16,8 @@
 #include <optional>
 
 #include "colour_settings/colour_design.h"
-#include "colour_settings/colour_preview.h"
 #include "colour_settings/preview_ball.h"
+#include "platform/canvas.h"
 #include "platform/form.h"
 
 class QLabel;
@@ -28,15 +28,16 @@ namespace evu {
 
 class ColourWindow;
 
-// The preview box: shows the window's preview picture and hands the ball's keys and
-// mouse to the window.
-class ColourPreview : public QWidget {
+// The preview box `Picture1`: the background and the line bar drawn in a Canvas, the
+// target ring and the ball as moving shapes on top, each mixed into what lies beneath in
+// the raster draw mode the test screen uses for it, so the examiner sees the colours as
+// that screen mixes them. Hands the ball's keys and mouse to the window.
+class ColourPreview : public CanvasView {
   Q_OBJECT
  public:
   explicit ColourPreview(ColourWindow* window);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -79,12 +80,15 @@ class ColourWindow : public Form {
   QPushButton* exitButton() const { return exitButton_; }
   ColourPreview* preview() const { return preview_; }
   const PreviewBall& ball() const { return ball_; }
-  const QImage& previewImage() const { return previewImage_; }
+  // The preview as shown.
+  QImage previewImage() const;
   QColor backColour() const;
   QColor lineColour() const;
   QColor ballColour() const;
-  // The scene the preview shows (pixels of the preview).
-  PreviewScene scene() const;
+  // The ball's rectangle and the part of it the ball covers (a circle ball is the
+  // largest circle that fits, centred), in pixels of the preview.
+  QRect ballRectPx() const;
+  QRect drawnBallRectPx() const;
 
   // Events of the preview, positions in twips of the preview.
   void previewKey(int key, Qt::KeyboardModifiers modifiers);
@@ -100,11 +104,11 @@ class ColourWindow : public Form {
  private:
   void buildWindow();
   void loadSteps();
-  void refreshPreview(const QRect& dirtyPx = QRect());
+  void drawPicture();
+  void placeBall();
   void showPointer();
   void showPosition();
   int drawMode(PreviewDrawMode mode) const;
-  QRect ballRectPx() const;
   QColor groupColour(const std::array<QScrollBar*, 3>& group) const;
 
   const ColourWindowDesign& design_;
@@ -119,7 +123,9 @@ class ColourWindow : public Form {
   QPushButton* saveButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   ColourPreview* preview_ = nullptr;
-  QImage previewImage_;
+  Canvas canvas_;
+  int ringShape_ = -1;
+  int ballShape_ = -1;
   PointerShape shownPointer_ = PointerShape::Default;
   bool loaded_ = false;
   bool resetting_ = false;

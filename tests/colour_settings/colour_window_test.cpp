@@ -220,6 +220,25 @@ TEST(ColourWindow, PointerShapesAndDraggingOnThePreview) {
   EXPECT_EQ(f.w->ball().shapeLeft(), 6375.f);
 }
 
+TEST(ColourWindow, AMovedBallRepaintsOnlyWhereItWasAndIs) {
+  WindowFixture f(ColourWindowKind::LeftEye);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.w.get()));
+  QApplication::processEvents();
+  const QRect before = f.w->drawnBallRectPx();
+  f.moveTo({430, 180});
+  f.mouse(QEvent::MouseButtonPress, {430, 180});
+  f.mouse(QEvent::MouseMove, {530, 100});
+  QApplication::processEvents();
+  EXPECT_EQ(f.w->preview()->lastPaintRegion(), QRegion(before).united(f.w->drawnBallRectPx()));
+  // A new ball colour repaints the ball alone; a new background the whole preview.
+  f.w->ballSlider(0)->setValue(1);
+  QApplication::processEvents();
+  EXPECT_EQ(f.w->preview()->lastPaintRegion(), QRegion(f.w->drawnBallRectPx()));
+  f.w->backSlider(0)->setValue(1);
+  QApplication::processEvents();
+  EXPECT_EQ(f.w->preview()->lastPaintRegion(), QRegion(f.w->preview()->rect()));
+}
+
 TEST(ColourWindow, RightEyeShowsTheBallsPositionText) {
   WindowFixture f(ColourWindowKind::RightEye);
   ASSERT_NE(f.w->positionLabel(), nullptr);
