@@ -83,23 +83,24 @@ SPrinter::SPrinter(AppContext& ctx, SPrinterMemory& memory, QWidget* parent)
   connect(SetDef_, &QPushButton::clicked, this, [this] { setDefClick(); });
   connect(Command1_, &QPushButton::clicked, this, [this] { close(); });
   connect(cmdSelect_, &QPushButton::clicked, this, [this] { cmdSelectClick(); });
-  // A click on an entry, or moving the selection with the keys, is a click of the list.
-  connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0) return;
-    rowJustChanged_ = true;
+  // Only the examiner chooses a printer: a click on an entry, or moving the selection
+  // with the keys, is a click of the list. The focus arriving in the list makes its first
+  // entry current without selecting it; that chooses nothing.
+  connect(List1_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (choosingByKey_ || List1_->selectedItems().isEmpty()) return;
+    selectionJustChanged_ = true;
     listClick();
+  });
+  connect(List1_, &QListWidget::itemPressed, this, [this] {
+    pressChangedSelection_ = selectionJustChanged_;
+    selectionJustChanged_ = false;
   });
   connect(List1_, &QListWidget::itemClicked, this, [this] {
-    if (rowJustChanged_) {
-      rowJustChanged_ = false;
-      return;
-    }
-    listClick();
+    // The press that selected the entry already chose it.
+    if (!pressChangedSelection_) listClick();
+    pressChangedSelection_ = false;
   });
-  connect(List1_, &QListWidget::itemDoubleClicked, this, [this] {
-    rowJustChanged_ = false;
-    listDblClick();
-  });
+  connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { listDblClick(); });
 
   fillList();
 }
@@ -114,7 +115,9 @@ void SPrinter::fillList() {
   List1_->blockSignals(true);
   List1_->clear();
   if (ctx().printers) List1_->addItems(ctx().printers->printerNames());
-  List1_->setCurrentRow(-1);
+  // No entry current or selected: the focus arriving in the list then makes none
+  // current either, and nothing is chosen before the examiner chooses.
+  List1_->setCurrentIndex(QModelIndex());
   List1_->clearSelection();
   List1_->blockSignals(false);
 }
@@ -166,7 +169,9 @@ bool SPrinter::eventFilter(QObject* watched, QEvent* event) {
     const int key = ke->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
       if (List1_->currentRow() >= 0) {
+        choosingByKey_ = true;
         List1_->currentItem()->setSelected(true);
+        choosingByKey_ = false;
         listEnterKey();
       }
       return true;

@@ -69,7 +69,9 @@ class SPrinter : public Form {
   bool hasTarget_ = false;
   QPointer<QWidget> target_;
   QString kind_;
-  bool rowJustChanged_ = false;
+  bool selectionJustChanged_ = false;
+  bool pressChangedSelection_ = false;
+  bool choosingByKey_ = false;
 };
 
 }  // namespace evu

@@ -1,5 +1,6 @@
 // The print window: choosing a printer, the standard dialog, printing the window the
 // caller passed, and the default-printer button.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -320,4 +321,56 @@ TEST(PrintRequest, PrintingAWindowToPdfGivesOnePageHoldingItsPicture) {
   EXPECT_FALSE(p.ctx.windows->isLoaded(QStringLiteral("SPrinter")));
   EXPECT_TRUE(back);
   EXPECT_EQ(p.state.TestKind, QStringLiteral("Torsion"));
+}
+
+TEST(PrintRequest, TheShownWindowChoosesNothingAndAPickStaysTheProgramsPrinter) {
+  FakePlatform p;
+  WindowFactoryTable table;
+  registerPrintAndHelpWindows(table);
+  p.windows.useRealWindows(p.ctx, table);
+  p.printers.addPrinter(QStringLiteral("Ward"));
+  p.printers.addPrinter(QStringLiteral("Lab"));
+  p.printers.current = QStringLiteral("Ward");
+  ResultWindow result;
+  result.show();
+
+  // Opens the print window as a result window does and lets the list take the focus.
+  auto openShown = [&]() -> SPrinter* {
+    requestPrint(p.ctx, &result, QStringLiteral("Quor"));
+    auto* w = qobject_cast<SPrinter*>(p.windows.find(QStringLiteral("SPrinter")));
+    if (!w) return nullptr;
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focusIn);
+    return w;
+  };
+  auto expectNothingChosen = [&](SPrinter* w) {
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SetDef"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
+  };
+
+  SPrinter* w = openShown();
+  ASSERT_NE(w, nullptr);
+  expectNothingChosen(w);
+  EXPECT_EQ(p.printers.current, QStringLiteral("Ward"));
+
+  auto* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(p.printers.current, QStringLiteral("Lab"));
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("SetDef"))->isEnabled());
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+
+  w = openShown();
+  ASSERT_NE(w, nullptr);
+  expectNothingChosen(w);
+  EXPECT_EQ(p.printers.current, QStringLiteral("Lab"));
+  EXPECT_TRUE(p.dialogs.shown().isEmpty());
 }
