@@ -232,11 +232,9 @@ void OneEyeView::accept() {
   const int newest = s.TestCount - 1;
   s.ShownTestIndex = newest;
   if (s.TestInfo.columns() < s.TestCount) s.TestInfo.resize(s.TestCount);
-  if (newest >= 0) {
-    s.TestInfo.NoteA[newest].clear();
-    s.TestInfo.NoteB[newest].clear();
-    s.TestInfo.Param[newest] = numberTextBare(s.ChartParamFlag);
-  }
+  // The notes the examiner typed on this test while it was incomplete stay with it: the
+  // results window shows them at once, where they can still be changed.
+  if (newest >= 0) s.TestInfo.Param[newest] = numberTextBare(s.ChartParamFlag);
   handOver(this, QStringLiteral("dou2"), ShowMode::Modal);
 }
 

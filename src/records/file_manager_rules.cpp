@@ -12,7 +12,9 @@ QString fileManagerPattern(const QString& testKind) {
 }
 
 QString renameExtension(const QString& testKind) {
-  if (testKind == QLatin1String("Quor")) return QStringLiteral(".evu");
+  // A loaded radial chart is a chart file: it keeps the chart files' extension and so
+  // stays in the list.
+  if (testKind == QLatin1String("Quor") || testKind == QLatin1String("Velmo")) return QStringLiteral(".evu");
   if (testKind == QLatin1String("Torsion")) return QStringLiteral(".trn");
   if (testKind == QLatin1String("BSV")) return QStringLiteral(".bsv");
   if (testKind == QLatin1String("UFF")) return QStringLiteral(".uff");

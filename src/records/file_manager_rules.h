@@ -12,8 +12,9 @@ namespace evu {
 // (the radial chart "Velmo") keeps the chart files' "*.evu".
 QString fileManagerPattern(const QString& testKind);
 
-// The extension a new name gets in a rename: ".evu", ".trn", ".bsv", ".uff", or none for
-// any other kind.
+// The extension a new name gets in a rename: ".evu" (also for a loaded radial chart,
+// "Velmo", which is listed as a chart file), ".trn", ".bsv", ".uff", or none for any
+// other kind.
 QString renameExtension(const QString& testKind);
 
 // The prompt of the rename box.

@@ -132,8 +132,9 @@ TEST_F(OneEyeViewTest, LeftAcceptCompletesTheTestAndOpensTheResults) {
   finishEye(true);
   acceptPendingEye(p.state, true);
   SharedState& s = p.state;
-  s.TestInfo.NoteA[1] = QStringLiteral("old comment");
-  s.TestInfo.NoteB[1] = QStringLiteral("old diagnosis");
+  // Notes typed on the test while it was incomplete.
+  s.TestInfo.NoteA[1] = QStringLiteral("early comment");
+  s.TestInfo.NoteB[1] = QStringLiteral("early diagnosis");
   s.ShownTestIndex = 0;
   finishEye(false);
   auto v = open(false);
@@ -143,8 +144,8 @@ TEST_F(OneEyeViewTest, LeftAcceptCompletesTheTestAndOpensTheResults) {
   EXPECT_EQ(s.ChartUnsaved, 1);
   EXPECT_EQ(s.LeftTested, QStringLiteral("OS"));
   EXPECT_EQ(s.ShownTestIndex, 1);
-  EXPECT_EQ(s.TestInfo.NoteA[1], QString());
-  EXPECT_EQ(s.TestInfo.NoteB[1], QString());
+  EXPECT_EQ(s.TestInfo.NoteA[1], QStringLiteral("early comment"));
+  EXPECT_EQ(s.TestInfo.NoteB[1], QStringLiteral("early diagnosis"));
   EXPECT_EQ(s.TestInfo.Param[1], QStringLiteral("0"));
   EXPECT_TRUE(p.windows.openedModal("dou2"));
   EXPECT_FLOAT_EQ(s.LeftDevY.get(20, 1), sampleDevY(7, false)[20]);

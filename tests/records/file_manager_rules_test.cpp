@@ -11,7 +11,7 @@ TEST(FileManagerRules, PatternsAndRenameExtensions) {
   EXPECT_EQ(fileManagerPattern("BSV"), "*.bsv");
   EXPECT_EQ(fileManagerPattern("UFF"), "*.uff");
   EXPECT_EQ(fileManagerPattern("Velmo"), "*.evu");
-  EXPECT_EQ(renameExtension("Velmo"), "");
+  EXPECT_EQ(renameExtension("Velmo"), ".evu");
   EXPECT_EQ(renameTarget("ABCD.BSV", ".bsv"), "ABCD.BSV.bsv");
   EXPECT_EQ(renameTarget("abcd", ".bsv"), "abcd.bsv");
   EXPECT_EQ(renameTarget("abcd.bsv", ".bsv"), "abcd.bsv");

@@ -237,6 +237,23 @@ TEST_F(FileManagerTest, ChartFilesSetTheTargetsAndRadialFilesTheRadialOnes) {
   EXPECT_EQ(p.state.TargetX, tangent.TargetX);
 }
 
+TEST_F(FileManagerTest, ARenameAfterARadialChartLoadKeepsTheFileListed) {
+  put("v.evu", "patient,Vic,2,Velmo");
+  p.state.TestKind = "Quor";
+  {
+    auto m = open();
+    choose(*m, "v.evu");
+    m->okButton()->click();
+  }
+  ASSERT_EQ(p.state.TestKind, "Velmo");
+  auto m = open();
+  choose(*m, "v.evu");
+  p.dialogs.type("vicnew");
+  m->renameButton()->click();
+  EXPECT_EQ(testFiles(), QStringList{"vicnew.evu"});
+  EXPECT_EQ(names(*m), QStringList{"vicnew.evu"});
+}
+
 TEST_F(FileManagerTest, RenameRulesAndMessages) {
   put("test.bsv");
   put("other.bsv");
