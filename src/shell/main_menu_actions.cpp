@@ -92,9 +92,10 @@ void HospitalEntry(AppContext& ctx) {
                          QStringLiteral("\r\r") + QStringLiteral("Please Enter Hospital Name:");
   const std::optional<QString> a = ctx.dialogs->input({prompt, kTitle, QString(), kInputCorner});
   if (!a) return;
+  // Only an empty answer (or Cancel) ends the entry. An answer of blanks stores an empty
+  // name, which the patient dialog then refuses until a name is entered again.
+  if (a->isEmpty()) return;
   const QString name = a->trimmed();
-  // A blank answer counts as empty: a patient record needs a hospital name.
-  if (name.isEmpty()) return;
   if (const QString problem = hospitalNameProblem(name); !problem.isEmpty()) {
     ctx.dialogs->message({problem + QStringLiteral("\r\n\r\nThe hospital name was not changed."), kTitle,
                           MsgButtons::Ok, MsgIcon::Exclamation});
@@ -153,10 +154,7 @@ bool RunExitSteps(AppContext& ctx) {
   SharedState& s = *ctx.state;
   const bool testMenuOpen = ctx.windows && (ctx.windows->isLoaded(QStringLiteral("mainA")) ||
                                             ctx.windows->isLoaded(QStringLiteral("mainB")));
-  if (testMenuOpen) {
-    const QString q = unsavedTestsQuestion(s);
-    if (!q.isEmpty() && ctx.dialogs->ask(q, MsgButtons::OkCancel, kTitle) != MsgAnswer::Ok) return false;
-  }
+  if (testMenuOpen && !mayClearUnsavedTests(ctx)) return false;
   if (s.ColorsChanged != 0) {
     if (ctx.dialogs->ask(QStringLiteral("Before exiting would you like to save changed test screen colors"),
                          MsgButtons::YesNo, kTitle) != MsgAnswer::No)

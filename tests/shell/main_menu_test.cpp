@@ -243,6 +243,15 @@ TEST_F(MainMenuFixture, HospitalNameEntry) {
   ReadHN(file);
   EXPECT_EQ(file.HospitalName, "North Eye Unit");
   EXPECT_EQ(file.ScreenWidthMm, 400);
+
+  // Blanks only are an answer: the name becomes empty and is saved so.
+  p.dialogs.type("   ");
+  trigger("HPL");
+  EXPECT_EQ(p.dialogs.last().text(), "Hospital Name Saved");
+  EXPECT_EQ(p.state.HospitalName, "");
+  ReadHN(file);
+  EXPECT_EQ(file.HospitalName, "");
+  EXPECT_EQ(file.ScreenWidthMm, 400);
 }
 
 TEST_F(MainMenuFixture, TestButtonsOpenTheirMenus) {
