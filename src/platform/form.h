@@ -1,6 +1,14 @@
 #pragma once
-// Base of the program's windows: the context, twip geometry, and one place where a
-// window decides whether it may close.
+// Base of the program's windows: the context, twip geometry, one place where a window
+// decides whether it may close, and one hook through which a window that shows shared
+// data takes it from the state again.
+//
+// The rule for shared data: a window fills its fields from the shared state when it
+// loads, and again in refreshFromState(), which the router calls whenever the window is
+// shown for a new purpose while it is still loaded (open() of a loaded window) and after
+// any step that replaces the patient or the test table (WindowRouter::refreshWindows()).
+// What an examiner has typed but not yet accepted is kept as long as the state the window
+// shows has not changed.
 #include <QRect>
 #include <QWidget>
 
@@ -26,6 +34,10 @@ class Form : public QWidget {
   double twipsPerPxY() const;
   int pxX(double twips) const;
   int pxY(double twips) const;
+  // Takes the shared data this window shows from the state again (see the rule above).
+  // Windows that show no shared data keep this default, which does nothing.
+  virtual void refreshFromState() {}
+
   double twipsX(double px) const { return px * twipsPerPxX(); }
   double twipsY(double px) const { return px * twipsPerPxY(); }
   QRect rectFromTwips(double left, double top, double width, double height) const;

@@ -58,10 +58,18 @@ enum class ShowMode { Modeless, Modal };
 // Opens, shows, hides and closes the program's windows by their names ("mainC",
 // "ptdata", "TestRtN", ...). Modal windows block input to the others but never nest an
 // event loop: the caller goes on at once and gets `onClosed` when the window has gone.
+//
+// Windows that show shared data (the patient, the test table, the test kind) show the
+// state as it is now, never a copy taken when they were built: open() of a window that is
+// already loaded asks it to take its data from the state again before it is raised
+// (Form::refreshFromState), and every step that replaces the patient or the test table
+// (a load, a new patient, a clear) calls refreshWindows() so that no open window goes on
+// showing, or later storing, what was replaced.
 class WindowRouter {
  public:
   virtual ~WindowRouter() = default;
-  // Loads the window if it is not loaded, then shows it and brings it forward.
+  // Loads the window if it is not loaded (a loaded one takes its data from the state
+  // again), then shows it and brings it forward.
   virtual void open(const QString& name, ShowMode mode = ShowMode::Modeless,
                     std::function<void()> onClosed = {}) = 0;
   // Shows a loaded window again without reloading it (no effect when not loaded).
@@ -73,6 +81,8 @@ class WindowRouter {
   virtual void reload(const QString& name) = 0;
   virtual bool isLoaded(const QString& name) const = 0;
   virtual QWidget* find(const QString& name) const = 0;
+  // Every loaded window takes the shared data it shows from the state again.
+  virtual void refreshWindows() = 0;
 };
 
 // ---- time ------------------------------------------------------------------------------

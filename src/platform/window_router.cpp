@@ -48,11 +48,15 @@ QWidget* QtWindowRouter::load(const QString& name) {
 }
 
 void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void()> onClosed) {
+  QWidget* const alreadyLoaded = find(name);
   QWidget* w = load(name);
   if (!w) {
     if (onClosed) QTimer::singleShot(0, onClosed);
     return;
   }
+  // Shown again for a new purpose: what it shows comes from the state as it is now.
+  if (alreadyLoaded)
+    if (auto* f = qobject_cast<Form*>(w)) f->refreshFromState();
   if (onClosed) onClosed_[w].append(std::move(onClosed));
   if (mode == ShowMode::Modal && !w->isVisible()) w->setWindowModality(Qt::ApplicationModal);
   w->show();
@@ -81,6 +85,14 @@ void QtWindowRouter::close(const QString& name) {
 void QtWindowRouter::reload(const QString& name) {
   close(name);
   QTimer::singleShot(0, [this, name]() { open(name); });
+}
+
+void QtWindowRouter::refreshWindows() {
+  const auto windows = loaded_;
+  for (const auto& w : windows) {
+    auto* f = qobject_cast<Form*>(w.data());
+    if (f && !f->isClosing()) f->refreshFromState();
+  }
 }
 
 bool QtWindowRouter::isLoaded(const QString& name) const { return find(name) != nullptr; }

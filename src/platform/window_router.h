@@ -39,6 +39,7 @@ class QtWindowRouter : public WindowRouter {
   void reload(const QString& name) override;
   bool isLoaded(const QString& name) const override;
   QWidget* find(const QString& name) const override;
+  void refreshWindows() override;
 
   // Texts of the notice shown for a window that this build does not have.
   static QString notAvailableText(const QString& name);

@@ -134,11 +134,7 @@ void FileManager::loadChosenFile() {
 
   SharedState& s = state();
   // Loading replaces the patient held now: unsaved tests are not dropped without a word.
-  if (const QString question = unsavedTestsQuestion(s); !question.isEmpty()) {
-    if (ctx().dialogs->ask(question, MsgButtons::OkCancel, QStringLiteral("Velmo EVU")) !=
-        MsgAnswer::Ok)
-      return;
-  }
+  if (!mayClearUnsavedTests(ctx())) return;
 
   const bool chartKind =
       s.TestKind == QLatin1String("Quor") || s.TestKind == QLatin1String("Velmo");
@@ -156,6 +152,8 @@ void FileManager::loadChosenFile() {
   ++s.PatientLoadCount;
   markOwnTestFile(s, name);
   chosenFileName_ = path;
+  // A patient dialog or test dialog still open shows the loaded patient from now on.
+  ctx().windows->refreshWindows();
   handOver(this, QStringLiteral("ptdata"), ShowMode::Modeless);
 }
 

@@ -76,6 +76,15 @@ PatientDialog::PatientDialog(AppContext& ctx) : Form(ctx, QStringLiteral("ptdata
                                                      newPatient_, editData_})
     w->installEventFilter(this);
 
+  loadFromState();
+}
+
+PatientDialog::ShownPatient PatientDialog::heldPatient() const {
+  const SharedState& s = state();
+  return {s.PatientName, s.DateOfBirth, s.Sex, s.FileNumber, s.PatientEntered, s.OpenedFromFile, s.PatientLoadCount};
+}
+
+void PatientDialog::loadFromState() {
   // Load: the patient held in memory.
   SharedState& s = state();
   text1_->setText(s.PatientName);
@@ -83,13 +92,24 @@ PatientDialog::PatientDialog(AppContext& ctx) : Form(ctx, QStringLiteral("ptdata
   text3_->setText(s.Sex);
   text4_->setText(s.FileNumber);
   text5_->setText(s.HospitalName);
+  editData_->setEnabled(s.OpenedFromFile != 1);
   if (s.OpenedFromFile == 1) {
-    editData_->setEnabled(false);
     // A file was just loaded: its patient is not accepted until Accept or View Test, so
     // Cancel discards it even when an earlier loaded patient was accepted in this run.
     s.LoadedPatientAccepted = 0;
   }
   s.ScreenSpanDeg = 80;
+  shown_ = heldPatient();
+}
+
+void PatientDialog::refreshFromState() {
+  text5_->setText(state().HospitalName);
+  if (heldPatient() == shown_) return;
+  SharedState& s = state();
+  // Another patient: an edit of the one shown before ends with it.
+  if (s.OpenedFromFile == 1 || s.PatientEntered == 0) editMode() = 0;
+  loadFromState();
+  if (shownOnce_) showSteps();
 }
 
 int& PatientDialog::editMode() const { return state().PatientDialogEditMode; }
@@ -98,8 +118,12 @@ void PatientDialog::showEvent(QShowEvent* event) {
   Form::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  // Resize steps: centred, the hospital, the spans, View Test only for a loaded patient.
   centreOnScreen();
+  showSteps();
+}
+
+void PatientDialog::showSteps() {
+  // Resize steps: the hospital, the spans, View Test only for a loaded patient.
   text5_->setText(state().HospitalName);
   initilise();
   viewTest_->setVisible(state().OpenedFromFile == 1);
@@ -274,6 +298,8 @@ void PatientDialog::enterNewPatient() {
   // The loaded patient is gone: what is typed next is a new patient and gets every check.
   s.OpenedFromFile = 0;
   emptyAndEnableFields();
+  shown_ = heldPatient();
+  ctx().windows->refreshWindows();
 }
 
 void PatientDialog::initz() {
@@ -290,6 +316,8 @@ void PatientDialog::initz() {
   s.IPDMm = 0;
   s.TestInfo.reset(1);
   emptyAndEnableFields();
+  shown_ = heldPatient();
+  ctx().windows->refreshWindows();
 }
 
 void PatientDialog::cancelSteps() {

@@ -24,12 +24,30 @@ class PatientDialog : public Form {
   // Forgets the patient held in memory and empties the fields.
   void initz();
 
+  // Shows the patient the state holds now when it is no longer the one shown (a load, a
+  // new patient or a clear while the dialog is open); the entry being typed stays while
+  // the state is unchanged.
+  void refreshFromState() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool queryClose() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the fields were filled from: the patient record and how it came to be held.
+  struct ShownPatient {
+    QString name, dateOfBirth, sex, fileNumber;
+    int entered = 0, openedFromFile = 0, loads = 0;
+    bool operator==(const ShownPatient&) const = default;
+  };
+  ShownPatient heldPatient() const;
+  // Fills the fields from the patient held in memory.
+  void loadFromState();
+  // The showing steps: centred once, the hospital, the spans, the buttons and fields for
+  // the state the patient is in.
+  void showSteps();
+
   int& editMode() const;
   void initilise();
   // Enables or disables the fields and buttons for the state the patient is in.
@@ -56,6 +74,7 @@ class PatientDialog : public Form {
   QPushButton* editData_ = nullptr;   // Command1
   bool leaving_ = false;
   bool shownOnce_ = false;
+  ShownPatient shown_;
 };
 
 }  // namespace evu

@@ -70,12 +70,30 @@ TestDataDialog::TestDataDialog(AppContext& ctx) : Form(ctx, QStringLiteral("ttda
   connect(addTest_, &QPushButton::clicked, this, [this]() { addTestData(); });
   for (QWidget* w : std::initializer_list<QWidget*>{text7_, accept_, cancel_, addTest_}) w->installEventFilter(this);
 
-  // Load: the newest test of the patient.
+  loadFromState();
+}
+
+TestDataDialog::ShownTests TestDataDialog::heldTests() const {
+  const SharedState& s = state();
+  return {s.PatientEntered, s.TestCount, s.LastTestIndex, s.FileLoaded, s.PatientLoadCount, s.TestKind};
+}
+
+void TestDataDialog::loadFromState() {
   SharedState& s = state();
   s.TestInfo.resize(std::max(0, s.LastTestIndex + 1));
   s.TestDataIndex = s.LastTestIndex;
   fillFromColumn(s.TestDataIndex);
   shownTestNumber_ = text5_->text();
+  shown_ = heldTests();
+}
+
+void TestDataDialog::refreshFromState() {
+  if (heldTests() == shown_) return;
+  // The design state first: the newest test shown, nothing proposed.
+  addTest_->show();
+  for (QLineEdit* t : {text7_, text8_, text9_}) t->setEnabled(false);
+  loadFromState();
+  if (shownOnce_) applyState();
 }
 
 void TestDataDialog::fillFromColumn(int column) {

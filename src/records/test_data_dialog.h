@@ -19,11 +19,25 @@ class TestDataDialog : public Form {
   void accept();
   void cancel();
 
+  // Shows the newest test of the patient the state holds now when the tests changed
+  // while the dialog was open (a load, a new patient, a clear, a test added); a proposal
+  // being typed stays while they have not.
+  void refreshFromState() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the dialog was filled from.
+  struct ShownTests {
+    int patientEntered = 0, testCount = 0, lastTestIndex = 0, fileLoaded = 0, loads = 0;
+    QString kind;
+    bool operator==(const ShownTests&) const = default;
+  };
+  ShownTests heldTests() const;
+  // Load: the newest test of the patient.
+  void loadFromState();
   void fillFromColumn(int column);
   // Shows the state the patient's tests are in (a first test, a loaded file).
   void applyState();
@@ -42,6 +56,7 @@ class TestDataDialog : public Form {
   QPushButton* addTest_ = nullptr;  // Command5
   QString shownTestNumber_;
   bool shownOnce_ = false;
+  ShownTests shown_;
 };
 
 }  // namespace evu

@@ -19,6 +19,13 @@ QString unsavedTestsQuestion(const SharedState& s) {
   return {};
 }
 
+bool mayClearUnsavedTests(AppContext& ctx) {
+  const QString question = unsavedTestsQuestion(*ctx.state);
+  if (question.isEmpty()) return true;
+  return ctx.dialogs->ask(question, MsgButtons::OkCancel, QStringLiteral("Velmo EVU"), MsgIcon::None) ==
+         MsgAnswer::Ok;
+}
+
 void emptyWorkFolder(const QString& appFolder) {
   QDir work(QDir(appFolder).filePath(QStringLiteral("work")));
   if (!work.exists()) return;

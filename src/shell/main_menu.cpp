@@ -13,6 +13,7 @@
 #include "shell/resizer.h"
 #include "shell/screen_geometry.h"
 #include "shell/settings_file.h"
+#include "shell/test_kind_menu.h"
 
 namespace evu {
 
@@ -192,13 +193,24 @@ void MainMenu::paintEvent(QPaintEvent*) {
   p.drawPixmap(client_->geometry(), background_);
 }
 
+bool MainMenu::leaveOpenTestKindMenu() {
+  for (const char* name : {"mainA", "mainB"})
+    if (auto* menu = qobject_cast<TestKindMenu*>(ctx().windows->find(QString::fromLatin1(name))))
+      if (!menu->leaveForAnotherTest()) return false;
+  return true;
+}
+
 void MainMenu::chooseTest(TestButton which, bool byClick) {
   SharedState& s = state();
   if (s.ScreenSizeEntered == 0) {
     ctx().dialogs->notice(QStringLiteral("You must enter the screen size first"));
     return;
   }
-  if (s.PatientEntered == 1) ClearData(s);
+  if (!leaveOpenTestKindMenu()) return;
+  if (s.PatientEntered == 1) {
+    ClearData(s);
+    ctx().windows->refreshWindows();
+  }
   QString menu;
   switch (which) {
     case TestButton::Chart:
@@ -228,6 +240,7 @@ void MainMenu::chooseAcuity() {
     ctx().dialogs->notice(QStringLiteral("You must enter the screen size first"));
     return;
   }
+  if (!leaveOpenTestKindMenu()) return;
   // The menu unloads; the acuity test shows it afresh when it ends. Should the acuity
   // set-up not open, the menu comes back rather than leaving no window at all.
   unloading_ = true;

@@ -42,6 +42,9 @@ class MainMenu : public Form {
   void layoutChrome();
   void sizeToTwips(double width, double height);
   void resizeHandler();
+  // A test-kind menu still open (the main menu can be brought in front of it) is left
+  // first, with its question about unsaved tests. False when the examiner keeps it.
+  bool leaveOpenTestKindMenu();
   void chooseTest(TestButton which, bool byClick);
   void chooseAcuity();
   void screenSize();

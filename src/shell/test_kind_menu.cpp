@@ -270,8 +270,19 @@ void TestKindMenu::resizeSteps() {
     oldPatients_->setEnabled(true);
   }
   newPatient_->setFocus(Qt::OtherFocusReason);
-  captionPanel_->setText(literalCaption(captionPanelText(s.TestKind, subtitle_)));
-  setWindowTitle(menuWindowCaption(s.TestKind, QString::fromLatin1(spec_.designCaption)));
+  showKindCaptions();
+}
+
+void TestKindMenu::showKindCaptions() {
+  const QString& kind = state().TestKind;
+  captionPanel_->setText(literalCaption(captionPanelText(kind, subtitle_)));
+  setWindowTitle(menuWindowCaption(kind, QString::fromLatin1(spec_.designCaption)));
+}
+
+void TestKindMenu::refreshFromState() {
+  // Shown again, perhaps for another kind: its run option, panel and caption.
+  runOption_->setText(runOptionCaption(state().TestKind, spec_.fieldMenu));
+  showKindCaptions();
 }
 
 void TestKindMenu::paintEvent(QPaintEvent*) {
@@ -325,7 +336,7 @@ void TestKindMenu::runOption() {
   }
   if (!spec_.fieldMenu && s.RightEyeDone == -1 && s.LeftEyeDone == -1) {
     const QString q = QStringLiteral("Would you like to repeat test no: ") + numberText(s.TestCount);
-    if (dlg.ask(q, MsgButtons::YesNoCancel, kQuestionTitle) != MsgAnswer::Yes) return;
+    if (dlg.ask(q, MsgButtons::YesNoCancel, kQuestionTitle, MsgIcon::None) != MsgAnswer::Yes) return;
   }
   const QString screen = testScreen();
   if (!screen.isEmpty()) ctx().windows->open(screen, ShowMode::Modeless);
@@ -386,12 +397,10 @@ void TestKindMenu::about() { ctx().windows->open(QStringLiteral("About")); }
 
 bool TestKindMenu::leaveSteps() {
   SharedState& s = state();
-  const QString question = unsavedTestsQuestion(s);
-  if (!question.isEmpty() &&
-      ctx().dialogs->ask(question, MsgButtons::OkCancel, kQuestionTitle) != MsgAnswer::Ok)
-    return false;
+  if (!mayClearUnsavedTests(ctx())) return false;
   emptyWorkFolder(s.AppFolder.isEmpty() ? ctx().programFolder : s.AppFolder);
   ClearData();
+  ctx().windows->refreshWindows();
   return true;
 }
 
@@ -401,6 +410,14 @@ void TestKindMenu::GTMain() {
   if (leaving_ || !leaveSteps()) return;
   leaving_ = true;
   handOver(this, QStringLiteral("mainC"));
+}
+
+bool TestKindMenu::leaveForAnotherTest() {
+  if (leaving_) return true;
+  if (!leaveSteps()) return false;
+  leaving_ = true;
+  close();
+  return true;
 }
 
 bool TestKindMenu::queryClose() {

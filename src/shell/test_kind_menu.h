@@ -48,6 +48,12 @@ class TestKindMenu : public Form {
   // Leaves the menu: asks before unsaved tests are lost, empties the scratch folder,
   // clears the test data and shows the main menu.
   void GTMain();
+  // Leaves the menu as GTMain does but shows no main menu: the main menu, which asks,
+  // goes on with another test. False when the examiner keeps the menu.
+  bool leaveForAnotherTest();
+
+  // The captions of the kind the state holds now.
+  void refreshFromState() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +71,7 @@ class TestKindMenu : public Form {
   bool leaveSteps();
   void ClearData();
   QString testScreen() const;
+  void showKindCaptions();
 
   const TestKindMenuSpec& spec_;
   QMenuBar* menuBar_ = nullptr;

@@ -76,6 +76,7 @@ TEST_F(TestKindMenuTest, ChartMenuAsksBeforeRepeatingACompleteTest) {
   click(m.get(), "Option3D4");
   EXPECT_EQ(fp.dialogs.last().text(), QStringLiteral("Would you like to repeat test no:  3"));
   EXPECT_EQ(fp.dialogs.last().title(), QStringLiteral("Velmo EVU"));
+  EXPECT_EQ(fp.dialogs.last().message.icon, MsgIcon::None);
   EXPECT_EQ(fp.dialogs.last().message.buttons, MsgButtons::YesNoCancel);
   EXPECT_FALSE(fp.windows.opened(QStringLiteral("TestRtN")));
   click(m.get(), "Option3D4");  // Yes
@@ -250,6 +251,7 @@ TEST_F(TestKindMenuTest, LeavingWithUnsavedTestsAsksAndCancelChangesNothing) {
   fp.dialogs.answer(MsgAnswer::Cancel);
   click(m.get(), "SSCommand4");
   EXPECT_EQ(fp.dialogs.last().text(), QStringLiteral("This will clear PEM test data"));
+  EXPECT_EQ(fp.dialogs.last().message.icon, MsgIcon::None);
   EXPECT_EQ(fp.dialogs.last().title(), QStringLiteral("Velmo EVU"));
   EXPECT_EQ(fp.dialogs.last().message.buttons, MsgButtons::OkCancel);
   EXPECT_TRUE(m->isVisible());

@@ -55,7 +55,7 @@ class FakeDialogs : public Dialogs {
 class RecordingRouter : public WindowRouter {
  public:
   struct Call {
-    QString op;  // "open", "show", "hide", "close", "reload"
+    QString op;  // "open", "show", "hide", "close", "reload", "refresh"
     QString name;
     ShowMode mode = ShowMode::Modeless;
   };
@@ -68,6 +68,7 @@ class RecordingRouter : public WindowRouter {
   void reload(const QString& name) override { record("reload", name); if (real_) real_->reload(name); }
   bool isLoaded(const QString& name) const override { return real_ ? real_->isLoaded(name) : false; }
   QWidget* find(const QString& name) const override { return real_ ? real_->find(name) : nullptr; }
+  void refreshWindows() override { record("refresh", QString()); if (real_) real_->refreshWindows(); }
 
   // Lets the named windows (or all, with an empty list) really load through `table`.
   void useRealWindows(AppContext& ctx, const WindowFactoryTable& table);

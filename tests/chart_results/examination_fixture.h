@@ -1,0 +1,69 @@
+#pragma once
+// The chart windows driven as the examiner drives them: the real windows behind the
+// router, the hand-overs let run, buttons found by caption, and one eye's 25 points.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "chart_results/results_fixture.h"
+#include "platform/window_registration.h"
+
+namespace evu::test {
+
+class ExaminationFixture : public ResultsFixture {
+ protected:
+  void SetUp() override {
+    ResultsFixture::SetUp();
+    registerAllWindows(table);
+    p.windows.useRealWindows(p.ctx, table);
+    SharedState& s = p.state;
+    s.PatientName.clear();
+    s.DateOfBirth.clear();
+    s.Sex.clear();
+    s.FileNumber.clear();
+    s.ScreenSizeEntered = -1;
+  }
+  // Lets the hand-overs and the closed windows' callbacks run.
+  void settle() {
+    for (int i = 0; i < 10; ++i) {
+      p.app.runPosted();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+    }
+  }
+  QWidget* window(const char* name) { return p.windows.find(QString::fromLatin1(name)); }
+  static QAbstractButton* buttonByText(QWidget* w, const QString& text) {
+    if (!w) return nullptr;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
+  }
+  static void click(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    b->click();
+  }
+
+  // Runs one eye: 25 points, each recorded with Enter where the mouse was moved to.
+  void runEye(const char* screenName, int seed) {
+    QWidget* screen = window(screenName);
+    ASSERT_NE(screen, nullptr) << screenName;
+    QWidget* area = nullptr;
+    for (QWidget* c : screen->findChildren<QWidget*>())
+      if (c->inherits("evu::ChartTestArea")) area = c;
+    ASSERT_NE(area, nullptr);
+    const QRect r = area->rect();
+    for (int i = 0; i < 25; ++i) {
+      const QPointF at(r.width() / 8 + (r.width() * 3 / 4) * ((i * 7 + seed) % 25) / 25,
+                       r.height() / 8 + (r.height() * 3 / 4) * ((i * 11 + seed * 3) % 25) / 25);
+      QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(area, &move);
+      QTest::keyClick(area, Qt::Key_Return);
+    }
+    settle();
+  }
+
+  WindowFactoryTable table;
+};
+
+}  // namespace evu::test
