@@ -58,12 +58,7 @@ TEST_F(ChartExamination, BothEyesSavedLoadedAndShownAgain) {
   EXPECT_FALSE(rx == lx);
 
   // F10 saves the file; leaving then asks nothing.
-  QTest::keyClick(results->findChild<QPushButton*>("Command3D1"), Qt::Key_F10);
-  settle();
-  QWidget* save = window("Save2");
-  ASSERT_NE(save, nullptr);
-  click(save->findChild<QPushButton*>("Command1"));
-  settle();
+  saveFromResults();
   EXPECT_EQ(s.ChartUnsaved, 0);
   EXPECT_TRUE(QFile::exists(p.path("Testfiles/A1234.evu")));
   QTest::keyClick(results->findChild<QPushButton*>("Command3D1"), Qt::Key_Escape);

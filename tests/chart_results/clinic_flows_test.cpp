@@ -17,12 +17,16 @@ namespace {
 class ClinicFlows : public ExaminationFixture {
  protected:
   // Bob's file with three complete tests; the state then holds no patient.
+  void holdPatient(const char* name, const char* dateOfBirth, const char* sex, const char* fileNumber) {
+    SharedState& s = p.state;
+    s.PatientName = QString::fromLatin1(name);
+    s.DateOfBirth = QString::fromLatin1(dateOfBirth);
+    s.Sex = QString::fromLatin1(sex);
+    s.FileNumber = QString::fromLatin1(fileNumber);
+  }
   void writeBobsFile() {
     SharedState& s = p.state;
-    s.PatientName = QStringLiteral("Bob Baker");
-    s.DateOfBirth = QStringLiteral("01-02-1960");
-    s.Sex = QStringLiteral("M");
-    s.FileNumber = QStringLiteral("BOB1");
+    holdPatient("Bob Baker", "01-02-1960", "M", "BOB1");
     completeTests(3);
     ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
     ClearData(s);
@@ -50,17 +54,6 @@ class ClinicFlows : public ExaminationFixture {
     ASSERT_EQ(found.size(), 1);
     list->setCurrentItem(found.first());
     click(fm->findChild<QPushButton*>("Command1"));
-    settle();
-  }
-  // F10 in the results window and OK in the save dialog.
-  void saveFromResults() {
-    QWidget* results = window("dou2");
-    ASSERT_NE(results, nullptr);
-    QTest::keyClick(results->findChild<QPushButton*>("Command3D1"), Qt::Key_F10);
-    settle();
-    QWidget* save = window("Save2");
-    ASSERT_NE(save, nullptr);
-    click(save->findChild<QPushButton*>("Command1"));
     settle();
   }
 
@@ -191,10 +184,7 @@ TEST_F(ClinicFlows, TheMainMenuAsksBeforeAnotherTestClearsUnsavedTests) {
 
 TEST_F(ClinicFlows, NotesTypedOnAnIncompleteTestAreSavedOnceItIsCompleted) {
   SharedState& s = p.state;
-  s.PatientName = QStringLiteral("Ann Example");
-  s.DateOfBirth = QStringLiteral("03-04-1971");
-  s.Sex = QStringLiteral("F");
-  s.FileNumber = QStringLiteral("A1234");
+  holdPatient("Ann Example", "03-04-1971", "F", "A1234");
   completeTests(1);
   s.PatientEntered = 1;
   s.TestFileName = QStringLiteral("A1234.evu");

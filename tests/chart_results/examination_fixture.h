@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "chart_results/results_fixture.h"
@@ -42,6 +43,18 @@ class ExaminationFixture : public ResultsFixture {
   static void click(QAbstractButton* b) {
     ASSERT_NE(b, nullptr);
     b->click();
+  }
+
+  // F10 in the results window and OK in the save dialog.
+  void saveFromResults() {
+    QWidget* results = window("dou2");
+    ASSERT_NE(results, nullptr);
+    QTest::keyClick(results->findChild<QPushButton*>("Command3D1"), Qt::Key_F10);
+    settle();
+    QWidget* save = window("Save2");
+    ASSERT_NE(save, nullptr);
+    click(save->findChild<QPushButton*>("Command1"));
+    settle();
   }
 
   // Runs one eye: 25 points, each recorded with Enter where the mouse was moved to.
