@@ -336,4 +336,20 @@ TEST_F(TestKindMenuTest, NewPatientToTheFirstTestThroughTheRealWindows) {
   EXPECT_NE(fp.windows.find(QStringLiteral("mainA")), nullptr);  // the menu stays beneath
 }
 
+TEST_F(TestKindMenuTest, AMenuShownAgainShowsTheCaptionsOfTheKindHeldNow) {
+  WindowFactoryTable table;
+  registerTestKindMenus(table);
+  fp.windows.useRealWindows(fp.ctx, table);
+  fp.windows.open(QStringLiteral("mainA"));
+  QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entry(menu, "Option3D4")->text(), QStringLiteral("&Plot Eye Movements (PEM)"));
+  fp.state.TestKind = QStringLiteral("Torsion");
+  fp.windows.open(QStringLiteral("mainA"));
+  ASSERT_EQ(fp.windows.find(QStringLiteral("mainA")), menu);
+  EXPECT_EQ(entry(menu, "Option3D4")->text(), QStringLiteral("&Measure Deviation"));
+  EXPECT_EQ(entry(menu, "SSCommand3")->text(), QStringLiteral("EVU - Measure Deviation"));
+  EXPECT_EQ(menu->windowTitle(), QStringLiteral("Velmo EVU - Measure Deviation - Velmo Test"));
+}
+
 }  // namespace
