@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "common/latin1.h"
+#include "common/safe_file.h"
 
 namespace evu {
 
@@ -97,9 +97,9 @@ QString ProgramPrinterProfile::readString(const QString& section, const QString&
       if (name.compare(key, Qt::CaseInsensitive) == 0) return entry;
     return QString();
   }
-  QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return profileValue(fromFileBytes(f.readAll()), section, key);
+  const FileRead r = readRegularFile(path_, kMaxSettingsFileBytes);
+  if (!r.ok()) return QString();
+  return profileValue(fromFileBytes(r.bytes), section, key);
 }
 
 bool ProgramPrinterProfile::writeString(const QString& section, const QString& key, const QString& value) {
@@ -109,21 +109,13 @@ bool ProgramPrinterProfile::writeString(const QString& section, const QString& k
   if (key.contains(QLatin1Char('=')) || value.contains(QLatin1Char('\n')) ||
       value.contains(QLatin1Char('\r')))
     return false;
+  // A profile that is there but cannot be read is not replaced: its other entries would
+  // be lost.
   QString text;
-  QFile in(path_);
-  if (in.exists()) {
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    text = fromFileBytes(in.readAll());
-    in.close();
-  }
-  QSaveFile out(path_);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = toFileBytes(profileWithValue(text, section, key, value));
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  const FileRead r = readRegularFile(path_, kMaxSettingsFileBytes);
+  if (r.ok()) text = fromFileBytes(r.bytes);
+  else if (r.status != FileReadStatus::Missing) return false;
+  return writeFileAtomically(path_, toFileBytes(profileWithValue(text, section, key, value))).ok;
 }
 
 void ProgramPrinterProfile::announceChange(const QString& section) {

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "common/app_settings.h"
+#include "common/safe_file.h"
 #include "records/testfile_io.h"
 
 namespace evu {
@@ -185,6 +186,10 @@ void SaveDialog::acceptName(const QString& typed) {
     ctx().dialogs->notice(refusedNameNotice(chosenFileName_, problem));
     return;
   }
+  if (const QString problem = nameLengthProblem(testFilesFolder(ctx()), chosenFileName_); !problem.isEmpty()) {
+    ctx().dialogs->notice(refusedNameNotice(chosenFileName_, problem));
+    return;
+  }
   if (extension_.isEmpty()) {
     // Only the field kinds have a field dialog; without one there is no writer either.
     ctx().dialogs->notice(QStringLiteral("These tests cannot be saved from here."));
@@ -203,6 +208,11 @@ void SaveDialog::acceptName(const QString& typed) {
   // the file written is the one already there under any case.
   QString name = chosenFileName_;
   if (const QString existing = existingEntryName(folder, name); !existing.isEmpty()) {
+    // A link or a folder is never replaced: the question is not even asked.
+    if (const QString problem = replaceTargetProblem(testFilePath(ctx(), existing)); !problem.isEmpty()) {
+      ctx().dialogs->notice(unreplaceableFileNotice(existing, problem));
+      return;
+    }
     if (!isHeldPatientsFile(s, existing)) {
       const MsgAnswer a = ctx().dialogs->ask(replaceFileQuestion(existing), MsgButtons::YesNo,
                                              QStringLiteral("Velmo EVU"));

@@ -1,9 +1,12 @@
 #include "records/save_rules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+
+#include "common/safe_file.h"
 
 namespace evu {
 
@@ -66,6 +69,17 @@ QString bareFileNameProblem(const QString& name) {
   return {};
 }
 
+QString nameLengthProblem(const QString& folder, const QString& name) {
+  if (fileNameLengthProblem(folder, name).isEmpty()) return {};
+  return QStringLiteral("A file name can hold at most %1 bytes in this folder; this one has %2.")
+      .arg(maxWritableNameBytes(folder))
+      .arg(QFile::encodeName(name).size());
+}
+
+QString unreplaceableFileNotice(const QString& name, const QString& problem) {
+  return QStringLiteral("The file %1 cannot be replaced: %2.\r\nPlease choose another name.").arg(name, problem);
+}
+
 QString refusedNameNotice(const QString& name, const QString& problem) {
   return QStringLiteral("\"%1\" cannot be used as a file name.\r\n%2\r\n"
                         "Please type a file name only; the file is kept in the Testfiles folder.")
@@ -113,7 +127,8 @@ QStringList listFilesByPattern(const QString& folder, const QString& pattern) {
   const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                               QRegularExpression::CaseInsensitiveOption);
   QStringList out;
-  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+  // Links are never listed: a link could lead out of the folder.
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
     if (re.match(e).hasMatch()) out << e;
   std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {

@@ -49,6 +49,12 @@ QString bareFileNameProblem(const QString& name);
 // a control character. Empty when there is none.
 QString pathPartProblem(const QString& name);
 
+// Why `name` is too long to be saved in `folder` (the writer needs room for its temporary
+// suffix), as the examiner is told when the name is typed; empty when it fits.
+QString nameLengthProblem(const QString& folder, const QString& name);
+// The notice when an existing entry of that name cannot be replaced (a link, a folder).
+QString unreplaceableFileNotice(const QString& name, const QString& problem);
+
 // The notice for a refused name.
 QString refusedNameNotice(const QString& name, const QString& problem);
 
@@ -70,7 +76,7 @@ bool isHeldPatientsFile(const SharedState& s, const QString& existingName);
 // exact name first); empty when there is none.
 QString existingEntryName(const QString& folder, const QString& name);
 
-// The names of the plain files of `folder` whose names match the wildcard `pattern`
+// The names of the plain files (links left out) of `folder` whose names match the wildcard `pattern`
 // ("*.evu") without regard to case, sorted without regard to case.
 QStringList listFilesByPattern(const QString& folder, const QString& pattern);
 

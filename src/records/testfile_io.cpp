@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "common/safe_file.h"
 #include "platform/app_context.h"
 #include "records/testfile_envelope.h"
 #include "records/testfile_formats.h"
@@ -12,10 +12,6 @@
 namespace evu {
 
 namespace {
-
-// Far above the largest valid file (99 deviation tests with long notes stay under 1 MB);
-// a larger file is refused before it is read into memory.
-constexpr qint64 kMaxStoredFileSize = 16 * 1024 * 1024;
 
 void prepareState(AppContext& ctx) {
   SharedState& s = *ctx.state;
@@ -119,17 +115,15 @@ TestFileResult saveTestFile(TestFileKind kind, AppContext& ctx, const QString& f
     return failure(fileName, QStringLiteral("the folder Testfiles is missing"), what);
 
   // Composed and enciphered in memory; the marker and the enciphered text are written
-  // to a temporary file that replaces the old one only once it is complete.
+  // whole to a temporary file that replaces the old one only once it is on the disk.
   QByteArray body = composeTestFile(kind, ctx);
   TestFileCipher(body, testFileKey(ctx));
-  QSaveFile file(testFilePath(ctx, fileName));
-  if (!file.open(QIODevice::WriteOnly)) return failure(fileName, file.errorString(), what);
-  if (file.write(TestFileMarker, kTestFileMarkerSize) != kTestFileMarkerSize || file.write(body) != body.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return failure(fileName, why, what);
-  }
-  if (!file.commit()) return failure(fileName, file.errorString(), what);
+  QByteArray stored;
+  stored.reserve(kTestFileMarkerSize + body.size());
+  stored.append(TestFileMarker, kTestFileMarkerSize);
+  stored.append(body);
+  if (const FileWrite w = writeFileAtomically(testFilePath(ctx, fileName), stored); !w.ok)
+    return failure(fileName, w.reason, what);
 
   s.TestFileName = fileName;
   if (kind == TestFileKind::BSV || kind == TestFileKind::UFF) s.FieldUnsaved = 0;
@@ -149,18 +143,13 @@ TestFileResult loadTestFile(TestFileKind kind, AppContext& ctx, const QString& p
   }
   prepareState(ctx);
   const QByteArray key = testFileKey(ctx);
-  QFileInfo info(path);
-  if (!info.exists()) return failure(name, QStringLiteral("the file does not exist"), what);
-  if (!info.isFile()) return failure(name, kNotValidTestFile, what);
-  if (info.size() > kMaxStoredFileSize) return failure(name, kNotValidTestFile, what);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return failure(name, file.errorString(), what);
-  QByteArray stored = file.readAll();
-  if (file.error() != QFileDevice::NoError) return failure(name, file.errorString(), what);
-  file.close();
-  if (stored.size() > kMaxStoredFileSize) return failure(name, kNotValidTestFile, what);
+  // Far above the largest valid file (99 deviation tests with long notes stay under
+  // 1 MB): a larger one is refused before it is read into memory.
+  FileRead r = readRegularFile(path, kMaxTestFileBytes);
+  if (r.status == FileReadStatus::TooLarge) return failure(name, kNotValidTestFile, what);
+  if (!r.ok()) return failure(name, r.reason, what);
 
-  const std::optional<QByteArray> plain = DecipherTestFile(std::move(stored), key);
+  const std::optional<QByteArray> plain = DecipherTestFile(std::move(r.bytes), key);
   if (!plain || !readTestFileText(kind, *plain, ctx)) return failure(name, kNotValidTestFile, what);
   TestFileResult ok;
   ok.ok = true;

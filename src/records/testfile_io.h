@@ -16,9 +16,10 @@
 //   fileName is a bare name inside <program folder>/Testfiles/ (the save dialog's
 //   ChosenFileName, extension already added). An empty name does nothing (ok = false,
 //   empty message). A name with a folder part, "." or "..", or control characters is
-//   refused. The plain text is composed and enciphered in memory and written once,
-//   atomically (QSaveFile): the folder then holds either the earlier stored file or the
-//   new one, never plain text and never a half-written file. A patient with no tests or
+//   refused, and so is a name that is a link or anything but a regular file, or one too
+//   long for the folder (writeFileAtomically). The plain text is composed and enciphered
+//   in memory and written once, atomically: the folder then holds either the earlier
+//   stored file or the new one, never plain text and never a half-written file. A patient with no tests or
 //   more than 99 is refused. Only on success: TestFileName becomes the name and the kind's
 //   unsaved flag (ChartUnsaved for chart and deviation files, FieldUnsaved for field
 //   files) is cleared. A failure leaves TestFileName and the flags as they were.
@@ -26,7 +27,8 @@
 // loadTestFile(kind, ctx, path)
 //   path is the full path of a stored file (testFilePath() gives it for a name). The
 //   file is read, deciphered and parsed in memory; nothing is written anywhere, and a
-//   path that names no file creates none. The shared state takes the file's patient,
+//   path that names no file creates none. Only a regular file of at most
+//   kMaxTestFileBytes is read; a link is refused, whatever it points to. The shared state takes the file's patient,
 //   tests and results only when the whole file is valid; any other outcome leaves the
 //   shared state as it was (apart from LineBreak and TestFileKey) and reports "not a
 //   valid test file" or why the file can't be read. The loaded-file bookkeeping

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPainter>
 
+#include "common/app_settings.h"
 #include "shell/clear_data.h"
 #include "shell/fixed_texts.h"
 #include "shell/main_menu_actions.h"
@@ -111,7 +112,19 @@ MainMenu::MainMenu(AppContext& ctx) : Form(ctx, QStringLiteral("mainC")) {
   connect(acuity, &PictureButton::characterPressed, this, &MainMenu::chooseAcuity);
   connect(exitButton, &QAbstractButton::clicked, this, &MainMenu::exitProgram);
 
-  ReadHN(s);
+  const std::optional<QString> settingsProblem = ReadHN(s);
+  if (s.StartNoticesShown == 0) {
+    s.StartNoticesShown = -1;
+    QStringList notices;
+    if (settingsProblem) notices << settingsReadFailureText(s, *settingsProblem);
+    if (ctx.settings && !ctx.settings->problem.isEmpty()) notices << ctx.settings->problemNotice();
+    // Shown over the menu once it is up, not before it.
+    if (!notices.isEmpty() && ctx.app)
+      ctx.app->post([c = &ctx, notices]() {
+        for (const QString& n : notices)
+          c->dialogs->message({n, QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
+      });
+  }
 }
 
 PictureButton* MainMenu::addButton(const QString& name, double left, double top, double width, double height,

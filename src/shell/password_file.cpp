@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "common/app_settings.h"
 #include "common/latin1.h"
 #include "common/number_text.h"
+#include "common/safe_file.h"
 #include "common/shared_state.h"
 #include "common/text_codec.h"
 
@@ -96,28 +96,16 @@ bool savePLGrayLevel(AppContext& ctx, int grayLevel, QString* error) {
   s.EncipherMode = 0;
   const QByteArray line = toFileBytes(QLatin1Char('"') + s.CipherOutput + QLatin1Char('"')) + "\r\n";
 
-  const QString path = passwordFilePath(ctx);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  if (file.write(line) != line.size()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  const FileWrite w = writeFileAtomically(passwordFilePath(ctx), line);
+  if (!w.ok && error) *error = w.reason;
+  return w.ok;
 }
 
 std::optional<int> readSavedPLGrayLevel(const AppContext& ctx) {
-  QFile file(passwordFilePath(ctx));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QString line = fromFileBytes(file.readLine(4096));
+  const FileRead r = readRegularFile(passwordFilePath(ctx), kMaxSettingsFileBytes);
+  if (!r.ok()) return std::nullopt;
+  const qsizetype end = r.bytes.indexOf('\n');
+  QString line = fromFileBytes(end < 0 ? r.bytes : r.bytes.left(end));
   while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
   if (line.size() < 3 || !line.startsWith(QLatin1Char('"')) || !line.endsWith(QLatin1Char('"')))
     return std::nullopt;

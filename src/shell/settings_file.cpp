@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 
 #include "common/latin1.h"
 #include "common/number_text.h"
+#include "common/safe_file.h"
 #include "common/text_codec.h"
 #include "platform/app_context.h"
 
@@ -146,30 +146,39 @@ QString settingsFilePath(const ShellState& s) {
   return QDir(s.AppFolder).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
-void ReadHN(ShellState& s) {
+std::optional<QString> ReadHN(ShellState& s) {
   if (!s.AppFolder.endsWith(QLatin1Char('/'))) s.AppFolder += QLatin1Char('/');
-  QFile f(settingsFilePath(s));
-  std::optional<QByteArray> bytes;
-  if (f.open(QIODevice::ReadOnly)) {
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) bytes.reset();
+  const FileRead r = readRegularFile(settingsFilePath(s), kMaxSettingsFileBytes);
+  if (r.status == FileReadStatus::Missing) {
+    // First start: no file yet, nothing to tell.
+    applySettingsFile(s, std::nullopt);
+    return std::nullopt;
   }
-  applySettingsFile(s, bytes);
+  if (!r.ok()) {
+    applySettingsFile(s, std::nullopt);
+    return r.reason;
+  }
+  if (r.bytes.trimmed().isEmpty()) {
+    applySettingsFile(s, std::nullopt);
+    return QStringLiteral("the file is empty");
+  }
+  if (!applySettingsFile(s, r.bytes)) return QStringLiteral("its contents are damaged");
+  return std::nullopt;
+}
+
+QString settingsReadFailureText(const ShellState& s, const QString& reason) {
+  return QStringLiteral("The settings file %1 could not be read: %2.\r\n\r\n"
+                        "The default screen size, hospital name and colours are in use until "
+                        "the settings are entered again.")
+      .arg(QDir::toNativeSeparators(settingsFilePath(s)), reason);
 }
 
 std::optional<QString> WriteSettingsFile(const ShellState& s) {
   const QString text = composeSettingsText(s);
   if (!isSingleByte(text))
     return QStringLiteral("the settings hold characters that the file cannot store");
-  QSaveFile f(settingsFilePath(s));
-  if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-  const QByteArray bytes = settingsFileBytes(s);
-  if (f.write(bytes) != bytes.size()) {
-    const QString reason = f.errorString();
-    f.cancelWriting();
-    return reason;
-  }
-  if (!f.commit()) return f.errorString();
+  const FileWrite w = writeFileAtomically(settingsFilePath(s), settingsFileBytes(s));
+  if (!w.ok) return w.reason;
   return std::nullopt;
 }
 

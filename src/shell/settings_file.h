@@ -39,11 +39,16 @@ bool applySettingsFile(ShellState& s, const std::optional<QByteArray>& bytes);
 QString settingsFilePath(const ShellState& s);
 
 // Reads the settings file of AppFolder into the state (ReadHN). Makes sure AppFolder
-// ends with a path separator first.
-void ReadHN(ShellState& s);
+// ends with a path separator first. Returns why, when a settings file is there but could
+// not be used (a link, a folder, too large, unreadable, empty or damaged): the state
+// then keeps its defaults. A missing file is a first start and gives nullopt.
+std::optional<QString> ReadHN(ShellState& s);
+// The start-up notice for a settings file that could not be used.
+QString settingsReadFailureText(const ShellState& s, const QString& reason);
 
-// Replaces the settings file with the values held now, atomically. Returns the reason
-// when the file could not be written (the old file then stays as it was).
+// Replaces the settings file with the values held now, atomically (writeFileAtomically).
+// Returns the reason when the file could not be written (the old file then stays as it
+// was).
 std::optional<QString> WriteSettingsFile(const ShellState& s);
 
 // The notice shown when the settings file could not be written.

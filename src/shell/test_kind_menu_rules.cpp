@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/latin1.h"
+#include "common/safe_file.h"
 
 namespace evu {
 
@@ -33,9 +34,9 @@ float ballStepFromSpeedFile(const QByteArray& content, float current) {
 }
 
 float readSpeedFile(const QString& programFolder, float current) {
-  QFile f(QDir(programFolder).filePath(QStringLiteral("speed.dat")));
-  if (!f.open(QIODevice::ReadOnly)) return current;
-  return ballStepFromSpeedFile(f.readAll(), current);
+  const FileRead r = readRegularFile(QDir(programFolder).filePath(QStringLiteral("speed.dat")), kMaxSettingsFileBytes);
+  if (!r.ok()) return current;
+  return ballStepFromSpeedFile(r.bytes, current);
 }
 
 QString runOptionCaption(const QString& kind, bool fieldMenu) {

@@ -36,6 +36,9 @@ struct ShellState {
   QString ReservedColorSlot;  // kept verbatim and written back
   QString DeviationBackColor, DeviationBallColor, DeviationLineColor;
   int ColorsChanged = 0;
+  // -1 once the main menu has shown the start-up notices of damaged settings files
+  // (they are shown once a run, however often the menu is loaded again).
+  int StartNoticesShown = 0;
 
   // Screen geometry (derived by RSZForm)
   float ScreenAspect = 0;
