@@ -1,6 +1,12 @@
 #pragma once
-// Shared by the fuzzer and the seed maker: a fixed random source and small patients.
+// Shared by the fuzzer and the seed maker: a fixed random source, small patients and a
+// program folder with a context over it.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "common/app_settings.h"
 #include "common/shared_state.h"
+#include "platform/app_context.h"
 #include "platform/seams.h"
 
 namespace evu::fuzz {
@@ -8,6 +14,26 @@ namespace evu::fuzz {
 class FixedRandom : public RandomSource {
  public:
   double next() override { return 0.5; }
+};
+
+// A program folder with Testfiles/ and work/, and a context over it with the built-in
+// keys (the reading functions need no window seams).
+struct ProgramFolder {
+  QTemporaryDir dir;
+  SharedState state;
+  FixedRandom random;
+  AppSettings settings = AppSettings::defaults();
+  AppContext ctx;
+  ProgramFolder() {
+    QDir(dir.path()).mkpath(QStringLiteral("Testfiles"));
+    QDir(dir.path()).mkpath(QStringLiteral("work"));
+    ctx.state = &state;
+    ctx.random = &random;
+    ctx.settings = &settings;
+    ctx.programFolder = dir.path();
+    state.AppFolder = dir.path() + QLatin1Char('/');
+  }
+  QString path(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
 };
 
 inline void fillPatient(SharedState& s, int n, const QString& kind, const QString& date) {

@@ -1,8 +1,10 @@
 // Velmo EVU: orthoptic and eye-movement examination workstation.
 #include <QApplication>
+#include <QDir>
 #include <clocale>
 
 #include "common/app_settings.h"
+#include "common/safe_file.h"
 #include "common/shared_state.h"
 #include "platform/fonts.h"
 #include "platform/printing.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
   evu::QtRandom random;
   evu::LinuxSystemShell shell;
   evu::QtAppControl control;
+  // Temporary files of saves that were interrupted (power cut, crash) are of no use.
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  evu::removeLeftoverTempFiles(programFolder);
+  evu::removeLeftoverTempFiles(QDir(programFolder).filePath(QStringLiteral("Testfiles")));
   const evu::AppSettings settings = evu::AppSettings::load(QCoreApplication::applicationDirPath());
   evu::QtPrinterService printers(QCoreApplication::applicationDirPath());
 

@@ -146,30 +146,35 @@ QString settingsFilePath(const ShellState& s) {
   return QDir(s.AppFolder).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
-std::optional<QString> ReadHN(ShellState& s) {
-  if (!s.AppFolder.endsWith(QLatin1Char('/'))) s.AppFolder += QLatin1Char('/');
-  const FileRead r = readRegularFile(settingsFilePath(s), kMaxSettingsFileBytes);
-  if (r.status == FileReadStatus::Missing) {
-    // First start: no file yet, nothing to tell.
-    applySettingsFile(s, std::nullopt);
-    return std::nullopt;
-  }
-  if (!r.ok()) {
-    applySettingsFile(s, std::nullopt);
-    return r.reason;
-  }
-  if (r.bytes.trimmed().isEmpty()) {
+std::optional<QString> applySettingsFileBytes(ShellState& s, const QByteArray& bytes) {
+  const QByteArray t = bytes.trimmed();
+  if (t.isEmpty()) {
     applySettingsFile(s, std::nullopt);
     return QStringLiteral("the file is empty");
   }
-  if (!applySettingsFile(s, r.bytes)) return QStringLiteral("its contents are damaged");
+  // The writer always closes the quoted text: a file without the closing quote was cut.
+  if (t.startsWith('"') && (t.size() < 2 || t.indexOf('"', 1) < 0)) {
+    applySettingsFile(s, std::nullopt);
+    return QStringLiteral("the file is cut short");
+  }
+  if (!applySettingsFile(s, bytes)) return QStringLiteral("its contents are damaged");
   return std::nullopt;
+}
+
+std::optional<QString> ReadHN(ShellState& s) {
+  if (!s.AppFolder.endsWith(QLatin1Char('/'))) s.AppFolder += QLatin1Char('/');
+  const FileRead r = readRegularFile(settingsFilePath(s), kMaxSettingsFileBytes);
+  if (r.ok()) return applySettingsFileBytes(s, r.bytes);
+  applySettingsFile(s, std::nullopt);
+  // A missing file is the first start: nothing to tell.
+  if (r.status == FileReadStatus::Missing) return std::nullopt;
+  return r.reason;
 }
 
 QString settingsReadFailureText(const ShellState& s, const QString& reason) {
   return QStringLiteral("The settings file %1 could not be read: %2.\r\n\r\n"
-                        "The default screen size, hospital name and colours are in use until "
-                        "the settings are entered again.")
+                        "The defaults are in use for the screen size, hospital name and colours "
+                        "until the settings are entered again.")
       .arg(QDir::toNativeSeparators(settingsFilePath(s)), reason);
 }
 

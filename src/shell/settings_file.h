@@ -35,6 +35,10 @@ std::optional<QString> firstItemOf(const QByteArray& bytes);
 // which it clears.
 bool applySettingsFile(ShellState& s, const std::optional<QByteArray>& bytes);
 
+// The reader of ReadHN on the file's bytes: applies them and returns why they could not
+// be used (empty, cut short, damaged), or nullopt when they were.
+std::optional<QString> applySettingsFileBytes(ShellState& s, const QByteArray& bytes);
+
 // Path of the settings file in the program folder.
 QString settingsFilePath(const ShellState& s);
 
