@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/latin1.h"
 #include "fuzz_support.h"
 #include "platform/printer_profile.h"
 #include "records/testfile_envelope.h"
@@ -68,6 +69,7 @@ void loadAndSaveBack(fuzz::ProgramFolder& p, TestFileKind kind, const QString& p
 
 void parsePlain(fuzz::ProgramFolder& p, TestFileKind kind, const QByteArray& plain) {
   SharedState fresh;
+  fresh.AppFolder = p.state.AppFolder;
   p.state = fresh;
   if (!readTestFileText(kind, plain, p.ctx)) return;
   const QByteArray again = composeTestFile(kind, p.ctx);

@@ -39,8 +39,8 @@ struct ParsedSettings {
 };
 
 // Reads a decoded settings text. Nullopt when it is damaged: no "*" in a text that is
-// not the default-name form, a size that reads as 0 (the held one counting when the
-// text gives none) or lies outside the 16-bit range.
+// not the default-name form, one size that reads as 0 (the held one counting when the
+// text gives none) or a size outside the 16-bit range.
 std::optional<ParsedSettings> parseSettingsText(const QString& d, int heldHeight) {
   ParsedSettings p;
   int scan = 0;
@@ -61,9 +61,13 @@ std::optional<ParsedSettings> parseSettingsText(const QString& d, int heldHeight
       if (!fitsInt16(h)) return std::nullopt;
       p.height = static_cast<int>(roundHalfEven(h));
     }
-    if (p.width == 0 || p.height == 0) return std::nullopt;
     p.name = star2 >= 0 ? d.mid(star1 + 1, star2 - star1 - 1) : d.mid(star1 + 1);
-    p.sizesGiven = true;
+    // Both sizes 0 is what the writer stores when the name or the colours are saved
+    // before any screen size was entered: the file holds no size, but its name and
+    // colours are the examiner's and must come back.
+    const bool noSizeYet = star2 >= 0 && p.width == 0 && p.height == 0;
+    if (!noSizeYet && (p.width == 0 || p.height == 0)) return std::nullopt;
+    p.sizesGiven = !noSizeYet;
     scan = star1 + 1;
   }
   // Eleven passes: the first steps over the "@" that ends the header, the next ten

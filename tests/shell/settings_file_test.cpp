@@ -87,6 +87,21 @@ TEST(SettingsFile, DefaultNameFormGivesNameAndColoursButNoSize) {
   EXPECT_EQ(s.DeviationLineColor, " 7, 8, 9");
 }
 
+// Colours or a name saved before any screen size was entered are written with both
+// sizes 0; they must read back, not be taken for a damaged file and lost.
+TEST(SettingsFile, ColoursSavedBeforeAnyScreenSizeReadBack) {
+  ShellState saved;
+  fillSlots(saved);
+  saved.HospitalName = "Clinic";
+  ShellState s;
+  s.ScreenWidthMm = 400;
+  ASSERT_TRUE(applySettingsFile(s, settingsFileBytes(saved)));
+  EXPECT_EQ(slotsOf(s), slotsOf(saved));
+  EXPECT_EQ(s.HospitalName, "Clinic");
+  EXPECT_EQ(s.ScreenWidthMm, 400);
+  EXPECT_EQ(s.ScreenSizeEntered, 0);
+}
+
 TEST(SettingsFile, SmallSizesAreStoredWithoutSettingTheFlag) {
   ShellState s;
   ASSERT_TRUE(applySettingsFile(s, fileOf(QString(" 200*Clinic* 250@") + kSlots)));
