@@ -103,13 +103,14 @@ void ChartPicture::dot(double x, double y, const QColor& c) {
   image_.setPixelColor(px, py, c);
 }
 
-void ChartPicture::line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx) {
+void ChartPicture::line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx,
+                        Qt::PenStyle style) {
   ensureImage();
   // Points far outside the panel (a skipped point is about 1000 units out) are still
   // drawn as the part of the line that crosses the panel.
   QPainter p(&image_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(c, widthPx));
+  p.setPen(QPen(c, widthPx, style));
   p.drawLine(toPixels(x1, y1), toPixels(x2, y2));
 }
 

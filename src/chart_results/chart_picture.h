@@ -54,7 +54,8 @@ class ChartPicture : public QFrame {
   // Drawing, in user units. A dot is one pixel; radii are in horizontal units and give
   // circles that are round on the screen.
   void dot(double x, double y, const QColor& c);
-  void line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx = 1);
+  void line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx = 1,
+            Qt::PenStyle style = Qt::SolidLine);
   void circle(double x, double y, double radius, const QColor& outline,
               const QColor& fill = QColor());  // invalid fill: outline only
   void text(double x, double y, const QString& s, const QFont& f, const QColor& c);

@@ -217,4 +217,34 @@ std::optional<int> insertAnswerIndex(const QString& answer, int testCount) {
   return static_cast<int>(v) - 1;
 }
 
+InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy) {
+  InsertOutcome o;
+  const auto index = insertAnswerIndex(answer, state.TestCount);
+  if (!index) return o;
+  if (policy == InsertPolicy::RefuseIncompleteNewest && *index == state.TestCount - 1 &&
+      !newestComplete(state)) {
+    o.message = missingEyeMessage(state);
+    return o;
+  }
+  o.show = index;
+  return o;
+}
+
+QString noteBoxText(const QString& stored) {
+  return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool storeNote(SharedState& state, bool comment, const QString& boxText) {
+  const int col = state.ShownTestIndex;
+  if (col < 0) return false;
+  if (state.TestInfo.columns() <= col) state.TestInfo.resize(col + 1);
+  QString text = boxText;
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  QStringList& field = comment ? state.TestInfo.NoteA : state.TestInfo.NoteB;
+  if (field[col] == text) return false;
+  field[col] = text;
+  state.ChartUnsaved = 1;
+  return true;
+}
+
 }  // namespace evu

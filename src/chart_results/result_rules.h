@@ -87,4 +87,23 @@ MoveResult moveAmongTests(const SharedState& state, MoveKind kind);
 // numbers 1 to TestCount only).
 std::optional<int> insertAnswerIndex(const QString& answer, int testCount);
 
+// What Insert does with one answer. The chart results show a newest test that misses an
+// eye with what it has; a window that has nothing to show for such a test refuses it
+// with the Page Down notice.
+enum class InsertPolicy { ShowAnyTest, RefuseIncompleteNewest };
+struct InsertOutcome {
+  std::optional<int> show;  // the test index to show
+  QString message;          // a refusal: shown, and the key ends
+  // neither: the answer names no test, ask again
+};
+InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy);
+
+// ---- the note boxes ----------------------------------------------------------------------
+// The text a note box shows for a stored note (CR LF line breaks as the box's own).
+QString noteBoxText(const QString& stored);
+// Stores a note box's text as the Comment (NoteA) or the Diagnosis (NoteB) of the shown
+// test. A text equal to the stored one changes nothing; any other marks the data
+// unsaved. Returns true when it stored.
+bool storeNote(SharedState& state, bool comment, const QString& boxText);
+
 }  // namespace evu

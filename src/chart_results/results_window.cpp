@@ -4,15 +4,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include "chart_results/chart_drawing.h"
 #include "chart_results/chart_picture.h"
+#include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
+#include "chart_results/results_look.h"
 #include "common/number_text.h"
 #include "common/text_codec.h"
 #include "shell/print_request.h"
@@ -26,46 +26,6 @@ const QString kTitle = QStringLiteral("EVU - PEM");
 // Design client size of the window, in twips.
 constexpr double kDesignWidthTwips = 15660;
 constexpr double kDesignHeightTwips = 11565;
-
-QFont makeFont(const char* family, double points, bool bold = false) {
-  QFont f(QString::fromLatin1(family));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-
-void setColours(QWidget* w, const QColor& text, const QColor& back = QColor()) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, text);
-  p.setColor(QPalette::Text, text);
-  if (back.isValid()) {
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Base, back);
-    w->setAutoFillBackground(true);
-  }
-  w->setPalette(p);
-}
-
-// The window's small emblem: an eye with its pupil.
-QPixmap logoPixmap() {
-  QPixmap pm(64, 70);
-  pm.fill(Qt::white);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  QPainterPath eye;
-  eye.moveTo(4, 35);
-  eye.quadTo(32, 5, 60, 35);
-  eye.quadTo(32, 65, 4, 35);
-  p.setPen(QPen(QColor(0, 128, 128), 3));
-  p.setBrush(QColor(235, 250, 250));
-  p.drawPath(eye);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 128, 128));
-  p.drawEllipse(QPointF(32, 35), 11, 11);
-  p.setBrush(Qt::black);
-  p.drawEllipse(QPointF(32, 35), 5, 5);
-  return pm;
-}
 
 }  // namespace
 
@@ -91,12 +51,12 @@ void ResultsWindow::buildControls() {
   ssPanel1_ = new QFrame(this);
   ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   ssPanel1_->setLineWidth(2);
-  setColours(ssPanel1_, palette().color(QPalette::WindowText), QColor(250, 194, 196));
+  setDesignColours(ssPanel1_, palette().color(QPalette::WindowText), QColor(250, 194, 196));
   place(ssPanel1_, "SSPanel1", 0, 240, 7560, 7515);
   ssPanel2_ = new QFrame(this);
   ssPanel2_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   ssPanel2_->setLineWidth(2);
-  setColours(ssPanel2_, palette().color(QPalette::WindowText), QColor(255, 192, 192));
+  setDesignColours(ssPanel2_, palette().color(QPalette::WindowText), QColor(255, 192, 192));
   place(ssPanel2_, "SSPanel2", 7680, 240, 7665, 7515);
 
   picCourt_ = new ChartPicture(this);
@@ -113,13 +73,13 @@ void ResultsWindow::buildControls() {
   text2_->setAlignment(Qt::AlignCenter);
   text2_->setFocusPolicy(Qt::NoFocus);
   text2_->setTextMargins(0, 0, 0, 0);
-  setColours(text2_, QColor(64, 64, 64));
+  setDesignColours(text2_, QColor(64, 64, 64));
   place(text2_, "Text2", 7335, 4005, 735, 285);
   auto eyeLabel = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
     auto* e = new QLabel(text, this);
     e->setAlignment(Qt::AlignCenter);
-    setColours(e, QColor(64, 64, 64), Qt::white);
-    e->setFont(makeFont("MS Sans Serif", 9.75));
+    setDesignColours(e, QColor(64, 64, 64), Qt::white);
+    e->setFont(designFont("MS Sans Serif", 9.75));
     place(e, name, l, t, w, h);
     return e;
   };
@@ -128,14 +88,14 @@ void ResultsWindow::buildControls() {
 
   frame1_ = new QGroupBox(QStringLiteral("Test Data"), this);
   frame1_->setProperty("resizerContainer", true);
-  frame1_->setFont(makeFont("Times New Roman", 11.25, true));
-  setColours(frame1_, QColor(0, 128, 128));
+  frame1_->setFont(designFont("Times New Roman", 11.25, true));
+  setDesignColours(frame1_, QColor(0, 128, 128));
   place(frame1_, "Frame1", 225, 8775, 5895, 2535);
   auto dataLabel = [this](const char* name, double l, double t, double w, double h) {
     auto* lb = new QLabel(frame1_);
     lb->setObjectName(QString::fromLatin1(name));
-    lb->setFont(makeFont("Tahoma", 9));
-    setColours(lb, Qt::black);
+    lb->setFont(designFont("Tahoma", 9));
+    setDesignColours(lb, Qt::black);
     lb->setGeometry(rectFromTwips(l, t, w, h));
     return lb;
   };
@@ -151,14 +111,14 @@ void ResultsWindow::buildControls() {
   label8_ = dataLabel("Label8", 3105, 1890, 2535, 375);
 
   label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
-  label1_0_->setFont(makeFont("MS Sans Serif", 9.75, true));
-  setColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
+  label1_0_->setFont(designFont("MS Sans Serif", 9.75, true));
+  setDesignColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
   place(label1_0_, "Label1_0", 13365, 8235, 1695, 255);
 
   auto noteCaption = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
     auto* lb = new QLabel(text, this);
-    lb->setFont(makeFont("Times New Roman", 11.25, true));
-    setColours(lb, QColor(0, 128, 128), Qt::white);
+    lb->setFont(designFont("Times New Roman", 11.25, true));
+    setDesignColours(lb, QColor(0, 128, 128), Qt::white);
     place(lb, name, l, t, w, h);
   };
   noteCaption("Label11_1", QStringLiteral("Diagnosis:"), 6600, 8520, 1455, 255);
@@ -175,7 +135,7 @@ void ResultsWindow::buildControls() {
 
   auto button = [this, &place](const char* name, const QString& caption, double l, double t, double w, double h) {
     auto* b = new QPushButton(caption, this);
-    b->setFont(makeFont("MS Sans Serif", 9.75, true));
+    b->setFont(designFont("MS Sans Serif", 9.75, true));
     b->setAutoDefault(true);
     place(b, name, l, t, w, h);
     return b;
@@ -188,21 +148,21 @@ void ResultsWindow::buildControls() {
   connect(command2_, &QPushButton::clicked, this, &ResultsWindow::viewGraphs);
 
   label13_ = new QLabel(this);
-  label13_->setFont(makeFont("Times New Roman", 11.25));
-  setColours(label13_, QColor(255, 0, 0), Qt::white);
+  label13_->setFont(designFont("Times New Roman", 11.25));
+  setDesignColours(label13_, QColor(255, 0, 0), Qt::white);
   place(label13_, "Label13", 6600, 10200, 3975, 255);
   label2_ = new QLabel(this);
-  label2_->setFont(makeFont("Times New Roman", 11.25));
-  setColours(label2_, QColor(255, 0, 0), Qt::white);
+  label2_->setFont(designFont("Times New Roman", 11.25));
+  setDesignColours(label2_, QColor(255, 0, 0), Qt::white);
   place(label2_, "Label2", 6600, 10560, 3975, 270);
 
   auto* plate = new QPushButton(QStringLiteral("Plot Eye Movements (PEM)"), this);
-  plate->setFont(makeFont("Georgia", 9.75));
+  plate->setFont(designFont("Georgia", 9.75));
   plate->setFocusPolicy(Qt::NoFocus);
   place(plate, "SSCommand1", 6600, 10935, 2835, 390);
 
   auto* logo = new QLabel(this);
-  logo->setPixmap(logoPixmap());
+  logo->setPixmap(resultsLogoPixmap());
   logo->setScaledContents(true);
   place(logo, "logo", 14310, 10215, 960, 1050);
 
@@ -323,9 +283,8 @@ void ResultsWindow::showTestData() {
   // Filling the note boxes is no edit.
   filling_ = true;
   const int col = s.ShownTestIndex;
-  auto boxText = [](const QString& stored) { return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
-  text1_->setPlainText(boxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
-  text5_->setPlainText(boxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
+  text1_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
+  text5_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
   filling_ = false;
 
   label13_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
@@ -340,16 +299,7 @@ void ResultsWindow::drawMuscleLabels() {
 
 void ResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
   if (filling_) return;
-  SharedState& s = state();
-  const int col = s.ShownTestIndex;
-  if (col < 0) return;
-  if (s.TestInfo.columns() <= col) s.TestInfo.resize(col + 1);
-  QString text = box->toPlainText();
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  QStringList& field = comment ? s.TestInfo.NoteA : s.TestInfo.NoteB;
-  if (field[col] == text) return;
-  field[col] = text;
-  s.ChartUnsaved = 1;
+  storeNote(state(), comment, box->toPlainText());
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -373,39 +323,40 @@ bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
 void ResultsWindow::handleKey(int key) {
   SharedState& s = state();
   s.LineBreak = QStringLiteral("\r\n");
+  const ResultCommands cmd = commands();
+  auto show = [this](int index) { moveTo(index); };
   switch (key) {
-    case Qt::Key_F1: {
-      const QStringList lines = {
-          QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
-          QStringLiteral("2. Press F7 to switch view to the classic method"),
-          QStringLiteral("3. Press F9 to PRINT the test displayed"),
-          QStringLiteral("4. Press F10 to SAVE File"),
-          QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
-          QStringLiteral("6. Press INSERT to enter the test number to view")};
-      QString text;
-      for (const QString& line : lines) text += line + s.LineBreak;
-      ctx().dialogs->message({text, kTitle, MsgButtons::Ok, MsgIcon::Information});
+    case Qt::Key_F1:
+      cmd.help({QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
+                QStringLiteral("2. Press F7 to switch view to the classic method"),
+                QStringLiteral("3. Press F9 to PRINT the test displayed"),
+                QStringLiteral("4. Press F10 to SAVE File"),
+                QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
+                QStringLiteral("6. Press INSERT to enter the test number to view")});
       break;
-    }
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End: {
-      const MoveKind kind = key == Qt::Key_PageUp ? MoveKind::PageUp
-                            : key == Qt::Key_PageDown ? MoveKind::PageDown
-                            : key == Qt::Key_Home ? MoveKind::Home : MoveKind::End;
-      const MoveResult r = moveAmongTests(s, kind);
-      if (!r.message.isEmpty()) ctx().dialogs->notice(r.message, kTitle);
-      if (r.show) moveTo(*r.show);
-      break;
-    }
-    case Qt::Key_Insert: insertTest(); break;
+    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
+    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
+    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
+    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
+    // A newest test missing an eye shows what it has.
+    case Qt::Key_Insert: cmd.insert(InsertPolicy::ShowAnyTest, show); break;
     case Qt::Key_F7:
       s.ChartViewMode = s.ChartViewMode == -1 ? 0 : -1;
       moveTo(s.ShownTestIndex);
       break;
     case Qt::Key_F9: printWindow(); break;
-    case Qt::Key_F10: saveFile(); break;
+    case Qt::Key_F10: {
+      QPointer<ResultsWindow> self(this);
+      cmd.save([self]() {
+        if (self) self->showTestData();  // the file name follows the save at once
+      });
+      break;
+    }
     default: break;
   }
 }
+
+ResultCommands ResultsWindow::commands() { return {ctx(), kTitle, QStringLiteral("Save2")}; }
 
 void ResultsWindow::moveTo(int index) {
   SharedState& s = state();
@@ -413,18 +364,6 @@ void ResultsWindow::moveTo(int index) {
   // A fresh showing, as if the window had been opened again.
   s.GraphFirstTest = 0;
   redraw();
-}
-
-void ResultsWindow::insertTest() {
-  SharedState& s = state();
-  while (true) {
-    const auto answer = ctx().dialogs->input({QStringLiteral("Enter the number of the test to diplay"), kTitle, QString(), std::nullopt});
-    if (!answer || answer->isEmpty()) return;
-    if (const auto index = insertAnswerIndex(*answer, s.TestCount)) {
-      moveTo(*index);
-      return;
-    }
-  }
 }
 
 void ResultsWindow::setPrintingControlsVisible(bool visible) {
@@ -441,18 +380,6 @@ void ResultsWindow::printWindow() {
     if (!self) return;
     self->setPrintingControlsVisible(true);
     self->command3D1_->setFocus();
-  });
-}
-
-void ResultsWindow::saveFile() {
-  SharedState& s = state();
-  if (!newestMaySave(s)) {
-    ctx().dialogs->notice(QStringLiteral("Before saving your file please complete test no  ") + countText(s.TestCount), kTitle);
-    return;
-  }
-  QPointer<ResultsWindow> self(this);
-  ctx().windows->open(QStringLiteral("Save2"), ShowMode::Modal, [self]() {
-    if (self) self->showTestData();
   });
 }
 
@@ -489,30 +416,10 @@ void ResultsWindow::viewGraphs() {
 }
 
 void ResultsWindow::exitWindow() {
-  SharedState& s = state();
-  if (s.ChartUnsaved != 0) {
-    if (newestMaySave(s)) {
-      const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Would you like to save test no: ") + countText(s.TestCount),
-                                             MsgButtons::YesNoCancel, kTitle);
-      if (a == MsgAnswer::Cancel) return;
-      if (a == MsgAnswer::Yes) {
-        QPointer<ResultsWindow> self(this);
-        ctx().windows->open(QStringLiteral("Save2"), ShowMode::Modal, [self]() {
-          if (self) self->leave();
-        });
-        return;
-      }
-    } else {
-      // The newest test misses an eye, so the file cannot be written yet.
-      const MsgAnswer a = ctx().dialogs->ask(
-          QStringLiteral("Test no ") + countText(s.TestCount) +
-              QStringLiteral(" is not complete: the changes cannot be saved yet and will be lost "
-                             "unless the test is completed and saved"),
-          MsgButtons::OkCancel, kTitle, MsgIcon::Exclamation);
-      if (a != MsgAnswer::Ok) return;
-    }
-  }
-  leave();
+  QPointer<ResultsWindow> self(this);
+  commands().leave([self]() {
+    if (self) self->leave();
+  });
 }
 
 void ResultsWindow::leave() {

@@ -9,6 +9,7 @@
 #include "chart_results/chart_drawing.h"
 #include "chart_results/chart_picture.h"
 #include "chart_results/chart_plot.h"
+#include "chart_results/result_commands.h"
 #include "platform/form.h"
 
 class QLabel;
@@ -59,8 +60,7 @@ class ResultsWindow : public Form {
   void showTestData();
   void drawMuscleLabels();
   void moveTo(int index);
-  void insertTest();
-  void saveFile();
+  ResultCommands commands();
   void noteChanged(QPlainTextEdit* box, bool comment);
   void leave();
   bool analysisAllowed();

@@ -1,10 +1,11 @@
+#include "deviation_test/deviation_results_window.h"
 #include "platform/window_registration.h"
 
 namespace evu {
 
 // Windows of this folder, by the names other windows open them with.
 void registerDeviationTestWindows(WindowFactoryTable& table) {
-  (void)table;
+  table.add(QStringLiteral("DTorsion7"), [](AppContext& ctx) -> QWidget* { return new DeviationResultsWindow(ctx); });
 }
 
 }  // namespace evu

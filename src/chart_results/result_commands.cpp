@@ -1,0 +1,72 @@
+#include "chart_results/result_commands.h"
+
+#include "common/shared_state.h"
+
+namespace evu {
+
+void ResultCommands::help(const QStringList& lines) const {
+  SharedState& s = *ctx.state;
+  s.LineBreak = QStringLiteral("\r\n");
+  QString text;
+  for (const QString& line : lines) text += line + s.LineBreak;
+  ctx.dialogs->message({text, title, MsgButtons::Ok, MsgIcon::Information});
+}
+
+void ResultCommands::move(MoveKind kind, const std::function<void(int)>& show) const {
+  const MoveResult r = moveAmongTests(*ctx.state, kind);
+  if (!r.message.isEmpty()) ctx.dialogs->notice(r.message, title);
+  if (r.show) show(*r.show);
+}
+
+void ResultCommands::insert(InsertPolicy policy, const std::function<void(int)>& show) const {
+  while (true) {
+    const auto answer =
+        ctx.dialogs->input({QStringLiteral("Enter the number of the test to diplay"), title, QString(), std::nullopt});
+    if (!answer || answer->isEmpty()) return;
+    const InsertOutcome o = insertAnswer(*ctx.state, *answer, policy);
+    if (!o.message.isEmpty()) {
+      ctx.dialogs->notice(o.message, title);
+      return;
+    }
+    if (o.show) {
+      show(*o.show);
+      return;
+    }
+  }
+}
+
+void ResultCommands::save(const std::function<void()>& closed) const {
+  const SharedState& s = *ctx.state;
+  if (!newestMaySave(s)) {
+    ctx.dialogs->notice(QStringLiteral("Before saving your file please complete test no  ") + countText(s.TestCount), title);
+    return;
+  }
+  ctx.windows->open(saveDialog, ShowMode::Modal, closed);
+}
+
+void ResultCommands::leave(const std::function<void()>& leave) const {
+  const SharedState& s = *ctx.state;
+  if (s.ChartUnsaved != 0) {
+    if (newestMaySave(s)) {
+      const MsgAnswer a = ctx.dialogs->ask(QStringLiteral("Would you like to save test no: ") + countText(s.TestCount),
+                                           MsgButtons::YesNoCancel, title);
+      if (a == MsgAnswer::Cancel) return;
+      if (a == MsgAnswer::Yes) {
+        // The window goes once the dialog has closed, whether it saved or not.
+        ctx.windows->open(saveDialog, ShowMode::Modal, leave);
+        return;
+      }
+    } else {
+      // The newest test misses an eye, so the file cannot be written yet.
+      const MsgAnswer a = ctx.dialogs->ask(
+          QStringLiteral("Test no ") + countText(s.TestCount) +
+              QStringLiteral(" is not complete: the changes cannot be saved yet and will be lost "
+                             "unless the test is completed and saved"),
+          MsgButtons::OkCancel, title, MsgIcon::Exclamation);
+      if (a != MsgAnswer::Ok) return;
+    }
+  }
+  leave();
+}
+
+}  // namespace evu
