@@ -36,6 +36,10 @@ struct ChartState {
   // tests compared.
   int GraphCompareMode = 0;
   float GraphFirstTest = 0;
+  // The two tests compared (test numbers, 1-based), and the chart points the graphs use:
+  // -1 inner (15 degrees), 0 outer (30 degrees), kept for the whole run.
+  int GraphCompareFirstTest = 0, GraphCompareSecondTest = 0;
+  int GraphInnerPoints = 0;
   // Switches of the chart test screens that outlive them: -1 on, 0 off.
   int ChartLinesHidden = 0;
   int MouseClicksPrevented = 0;
