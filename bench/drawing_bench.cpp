@@ -6,7 +6,7 @@
 // and with QT_QPA_PLATFORM=offscreen, which shows the program's own work alone.
 //
 // The windows are the real ones over the test fakes; the results windows show a patient
-// with 99 chart tests. Later results windows add their own BM_<Window>Redraw case here.
+// with 99 tests. Each results window has its own BM_<Window>Redraw case here.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTest>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "platform/fonts.h"
 #include "shell/resizer.h"
 #include "support/fake_platform.h"
+#include "ufof_test/ufof_results_window.h"
 
 using namespace evu;
 using namespace evu::test;
@@ -91,8 +93,8 @@ BENCHMARK(BM_ReferenceTwoRects)->Unit(benchmark::kMicrosecond);
 
 // ---- results window -----------------------------------------------------------------
 
-// A patient with 99 complete chart tests, on a 530 x 300 mm screen of 1920 x 1080.
-void fillChartPatient(SharedState& s, int count) {
+// A 530 x 300 mm screen of 1920 x 1080.
+void setScreenGeometry(SharedState& s) {
   s.ScreenWidthMm = 530;
   s.ScreenHeightMm = 300;
   s.ScreenWidthPx = kWidth;
@@ -103,6 +105,11 @@ void fillChartPatient(SharedState& s, int count) {
   s.PxPerMmY = kHeight / 300.0;
   s.ScreenAspect = 1.7666f;
   s.ScreenSpanDeg = 80;
+}
+
+// A patient with 99 complete chart tests.
+void fillChartPatient(SharedState& s, int count) {
+  setScreenGeometry(s);
   s.ChartSpanDeg = 80;
   s.ChartViewMode = -1;
   s.TestKind = QStringLiteral("Quor");
@@ -170,6 +177,71 @@ void BM_ResultsPageDown(benchmark::State& st) {
   r.p.shell.calls.clear();
 }
 BENCHMARK(BM_ResultsPageDown)->Unit(benchmark::kMillisecond);
+
+// ---- UFOF results window -----------------------------------------------------------
+
+// A patient with 99 complete full-field UFOF tests (the heavier drawing: outline and
+// hatched area on both pictures).
+void fillUfofPatient(SharedState& s, int count) {
+  setScreenGeometry(s);
+  s.TestKind = QStringLiteral("UFF");
+  s.PatientName = QStringLiteral("Jane Doe");
+  s.DateOfBirth = QStringLiteral("01-02-1990");
+  s.Sex = QStringLiteral("F");
+  s.FileNumber = QStringLiteral("12345");
+  s.HospitalName = QStringLiteral("City Eye Clinic");
+  s.TestFileName = QStringLiteral("12345.uff");
+  s.TestCount = count;
+  s.TestInfo.reset(count);
+  s.UFOFRightPoints.redim({{{1, 24}, {1, 2}, {0, count - 1}}});
+  s.UFOFLeftPoints.redim({{{1, 24}, {1, 2}, {0, count - 1}}});
+  for (int t = 0; t < count; ++t) {
+    s.TestInfo.Number[t] = QString::number(t + 1);
+    s.TestInfo.Date[t] = QStringLiteral("13 - 12 - 2026");
+    s.TestInfo.Examiner[t] = QStringLiteral("Dr. K. Lund");
+    s.TestInfo.NoteA[t] = QStringLiteral("Full field, slight nasal loss");
+    s.TestInfo.Minutes[t] = QStringLiteral("12.50");
+    s.TestInfo.Param[t] = QStringLiteral("16777215");
+    s.TestInfo.Mode[t] = QStringLiteral("FF");
+    for (int slot = 1; slot <= 23; slot += 2) {
+      const double a = (slot - 1) * 15 * 3.14159265358979 / 180;
+      const double r = 380 + 60 * std::cos(3 * a) + t, l = 420 - 50 * std::sin(2 * a) - t;
+      s.UFOFRightPoints.set(static_cast<int>(r * std::cos(a)), slot, 1, t);
+      s.UFOFRightPoints.set(static_cast<int>(r * std::sin(a)), slot, 2, t);
+      s.UFOFLeftPoints.set(static_cast<int>(l * std::cos(a)), slot, 1, t);
+      s.UFOFLeftPoints.set(static_cast<int>(l * std::sin(a)), slot, 2, t);
+    }
+  }
+  s.RightEyeDone = -1;
+  s.LeftEyeDone = -1;
+  s.ShownTestIndex = count - 1;
+}
+
+struct UfofSetup {
+  FakePlatform p;
+  std::unique_ptr<UfofResultsWindow> window;
+  UfofSetup() {
+    resetResizerRegistry();
+    fillUfofPatient(p.state, 99);
+    window = std::make_unique<UfofResultsWindow>(p.ctx);
+    window->show();
+    waitShown(*window);
+  }
+};
+
+// A move to another test: the pictures back to their grids, the header, the test's
+// outline and hatched area, and the paint that shows it.
+void BM_DUFOFRedraw(benchmark::State& st) {
+  UfofSetup u;
+  int t = 0;
+  for (auto _ : st) {
+    t = (t + 1) % 99;
+    u.p.state.ShownTestIndex = t;
+    u.window->RedrawTest();
+    paintPending();
+  }
+}
+BENCHMARK(BM_DUFOFRedraw)->Unit(benchmark::kMillisecond);
 
 // ---- chart test screen ----------------------------------------------------------------
 

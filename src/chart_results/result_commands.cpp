@@ -4,6 +4,8 @@
 
 namespace evu {
 
+QString ResultCommands::askTitle() const { return questionTitle.isEmpty() ? title : questionTitle; }
+
 void ResultCommands::help(const QStringList& lines) const {
   SharedState& s = *ctx.state;
   s.LineBreak = QStringLiteral("\r\n");
@@ -20,8 +22,8 @@ void ResultCommands::move(MoveKind kind, const std::function<void(int)>& show) c
 
 void ResultCommands::insert(InsertPolicy policy, const std::function<void(int)>& show) const {
   while (true) {
-    const auto answer =
-        ctx.dialogs->input({QStringLiteral("Enter the number of the test to diplay"), title, QString(), std::nullopt});
+    const auto answer = ctx.dialogs->input(
+        {QStringLiteral("Enter the number of the test to diplay"), askTitle(), QString(), std::nullopt});
     if (!answer || answer->isEmpty()) return;
     const InsertOutcome o = insertAnswer(*ctx.state, *answer, policy);
     if (!o.message.isEmpty()) {
@@ -37,7 +39,7 @@ void ResultCommands::insert(InsertPolicy policy, const std::function<void(int)>&
 
 void ResultCommands::save(const std::function<void()>& closed) const {
   const SharedState& s = *ctx.state;
-  if (!newestMaySave(s)) {
+  if (!savesAnyState && !newestMaySave(s)) {
     ctx.dialogs->notice(QStringLiteral("Before saving your file please complete test no  ") + countText(s.TestCount), title);
     return;
   }
@@ -46,14 +48,22 @@ void ResultCommands::save(const std::function<void()>& closed) const {
 
 void ResultCommands::leave(const std::function<void()>& leave) const {
   const SharedState& s = *ctx.state;
-  if (s.ChartUnsaved != 0) {
-    if (newestMaySave(s)) {
+  if (unsavedFlag(s, unsaved) != 0) {
+    if (savesAnyState || newestMaySave(s)) {
       const MsgAnswer a = ctx.dialogs->ask(QStringLiteral("Would you like to save test no: ") + countText(s.TestCount),
-                                           MsgButtons::YesNoCancel, title);
+                                           MsgButtons::YesNoCancel, askTitle());
       if (a == MsgAnswer::Cancel) return;
       if (a == MsgAnswer::Yes) {
-        // The window goes once the dialog has closed, whether it saved or not.
-        ctx.windows->open(saveDialog, ShowMode::Modal, leave);
+        if (!leavesOnlyWhenSaved) {
+          // The window goes once the dialog has closed, whether it saved or not.
+          ctx.windows->open(saveDialog, ShowMode::Modal, leave);
+          return;
+        }
+        SharedState* state = ctx.state;
+        const UnsavedFlag which = unsaved;
+        ctx.windows->open(saveDialog, ShowMode::Modal, [state, which, leave]() {
+          if (unsavedFlag(*state, which) == 0) leave();
+        });
         return;
       }
     } else {

@@ -20,7 +20,17 @@ namespace evu {
 struct ResultCommands {
   AppContext& ctx;
   QString title;       // of every box the window shows ("EVU - PEM", "EVU - Torsion")
-  QString saveDialog;  // "Save2", "SaveTorsion"
+  QString saveDialog;  // "Save2", "SaveTorsion", "SaveBSV2"
+  // The title of the save question and of the Insert box, when it is not `title`.
+  QString questionTitle = QString();
+  // The flag that says the window's data are unsaved.
+  UnsavedFlag unsaved = UnsavedFlag::Chart;
+  // Field files hold every test as it stands: F10 and the save question need no
+  // complete newest test.
+  bool savesAnyState = false;
+  // Yes to the save question leaves only once the file was really saved (the unsaved
+  // flag cleared); a cancelled or failed save keeps the window open.
+  bool leavesOnlyWhenSaved = false;
 
   // F1: the lines, each followed by the line break (set to CR LF first).
   void help(const QStringList& lines) const;
@@ -30,14 +40,16 @@ struct ResultCommands {
   // empty. With `policy` RefuseIncompleteNewest, a newest test with an eye missing is
   // refused with the Page Down notice and the key ends there.
   void insert(InsertPolicy policy, const std::function<void(int)>& show) const;
-  // F10: the save dialog, modal, once both eyes of the newest test are done; `closed`
-  // runs when it has gone (saved or not).
+  // F10: the save dialog, modal, once both eyes of the newest test are done (at once
+  // with savesAnyState); `closed` runs when it has gone (saved or not).
   void save(const std::function<void()>& closed) const;
   // Exit, Escape and the close box. Unsaved changes: "Would you like to save test no: "
   // when they can be saved (Yes saves first, Cancel stays), or a warning that they will
   // be lost when the newest test is not complete (OK leaves, Cancel stays). `leave`
   // runs when the window is to go.
   void leave(const std::function<void()>& leave) const;
+
+  QString askTitle() const;
 };
 
 }  // namespace evu

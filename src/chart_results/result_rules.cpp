@@ -140,10 +140,18 @@ QVector<HeaderLine> oneEyeHeader(const SharedState& state, bool rightEye) {
   };
 }
 
-bool stampTestingTime(SharedState& state, double nowSec) {
+int& unsavedFlag(SharedState& state, UnsavedFlag which) {
+  return which == UnsavedFlag::Chart ? state.ChartUnsaved : state.FieldUnsaved;
+}
+
+int unsavedFlag(const SharedState& state, UnsavedFlag which) {
+  return which == UnsavedFlag::Chart ? state.ChartUnsaved : state.FieldUnsaved;
+}
+
+bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which) {
   // Only the test just completed is stamped: a start time left by a test that is not
   // complete waits for that test.
-  if (state.ChartUnsaved != 1 || !(state.TestStartSec > 0) || !newestComplete(state)) return false;
+  if (unsavedFlag(state, which) != 1 || !(state.TestStartSec > 0) || !newestComplete(state)) return false;
   state.TestEndSec = nowSec;
   double seconds = state.TestEndSec - state.TestStartSec;
   if (seconds < 0) seconds += kSecondsPerDay;  // the test ran across midnight
@@ -183,6 +191,12 @@ MoveResult moveAmongTests(const SharedState& state, MoveKind kind) {
   const QString first = QStringLiteral("Test number 1 is displayed");
   const QString last = QStringLiteral("The last test is displayed");
   MoveResult r;
+  if (count > 0 && (shown < 0 || shown >= count) && kind != MoveKind::End) {
+    // The index names no test held: the nearest test held is shown.
+    if (kind == MoveKind::Home || shown < 0) r.show = 0;
+    else r.show = newestMissesEye(state) ? count - 2 : count - 1;
+    return r;
+  }
   switch (kind) {
     case MoveKind::PageUp:
       if (shown <= 0) r.message = first;
@@ -234,7 +248,7 @@ QString noteBoxText(const QString& stored) {
   return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-bool storeNote(SharedState& state, bool comment, const QString& boxText) {
+bool storeNote(SharedState& state, bool comment, const QString& boxText, UnsavedFlag which) {
   const int col = state.ShownTestIndex;
   if (col < 0) return false;
   if (state.TestInfo.columns() <= col) state.TestInfo.resize(col + 1);
@@ -243,7 +257,7 @@ bool storeNote(SharedState& state, bool comment, const QString& boxText) {
   QStringList& field = comment ? state.TestInfo.NoteA : state.TestInfo.NoteB;
   if (field[col] == text) return false;
   field[col] = text;
-  state.ChartUnsaved = 1;
+  unsavedFlag(state, which) = 1;
   return true;
 }
 

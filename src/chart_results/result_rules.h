@@ -64,11 +64,17 @@ QVector<HeaderLine> oneEyeHeader(const SharedState& state, bool rightEye);
 QStringList oneEyeTestNumberParts(const SharedState& state, bool rightEye);
 
 // ---- the results window ------------------------------------------------------------------
+// Which unsaved flag a results window keeps: ChartUnsaved (chart and deviation tests) or
+// FieldUnsaved (field of BSV and UFOF tests).
+enum class UnsavedFlag { Chart, Field };
+int& unsavedFlag(SharedState& state, UnsavedFlag which);
+int unsavedFlag(const SharedState& state, UnsavedFlag which);
+
 // Writes the testing time of the newest test, once, at the first showing after it was
-// completed: minutes from TestStartSec to `nowSec` (seconds since midnight, a test run
-// across midnight counted through it) as "0.00"; then TestStartSec and TestEndSec
-// become 0. Returns true when it wrote.
-bool stampTestingTime(SharedState& state, double nowSec);
+// completed (its results unsaved, `which`): minutes from TestStartSec to `nowSec`
+// (seconds since midnight, a test run across midnight counted through it) as "0.00";
+// then TestStartSec and TestEndSec become 0. Returns true when it wrote.
+bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which = UnsavedFlag::Chart);
 
 struct ResultLabels {
   QString patientCaption, patientName, dateOfBirth, sex, fileNumber, examiner, testTime,
@@ -76,6 +82,9 @@ struct ResultLabels {
 };
 ResultLabels resultLabels(const SharedState& state);
 
+// Page Up, Page Down, Home and End. A shown index that names no test held (left over
+// from another patient) is never moved from as if it did: Home goes to the first test,
+// End as always, Page Up and Page Down to the nearest test held.
 enum class MoveKind { PageUp, PageDown, Home, End };
 struct MoveResult {
   QString message;          // shown first when not empty
@@ -103,7 +112,8 @@ InsertOutcome insertAnswer(const SharedState& state, const QString& answer, Inse
 QString noteBoxText(const QString& stored);
 // Stores a note box's text as the Comment (NoteA) or the Diagnosis (NoteB) of the shown
 // test. A text equal to the stored one changes nothing; any other marks the data
-// unsaved. Returns true when it stored.
-bool storeNote(SharedState& state, bool comment, const QString& boxText);
+// unsaved (`which` flag). Returns true when it stored.
+bool storeNote(SharedState& state, bool comment, const QString& boxText,
+               UnsavedFlag which = UnsavedFlag::Chart);
 
 }  // namespace evu

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <cmath>
+#include <cstring>
 
 namespace evu {
 
@@ -43,6 +44,21 @@ void restoreOpaque(QImage& image, const QRect& area) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = r.left(); x <= r.right(); ++x) line[x] |= 0xff000000u;
   }
+}
+
+// The pen of lines and borders: a wide pen has round ends and joins.
+QPen linePen(const QColor& colour, int width) {
+  if (width > 1) return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  return QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+// Fills `path` with a hatch of `colour`. The hatch's gaps keep the pixels beneath, so
+// copy-pen draws it over them rather than as a source copy (which would also copy the
+// gaps).
+void fillHatch(QPainter& p, const QPainterPath& path, const QColor& colour, int mode) {
+  if (mode == DrawMode::CopyPen) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillPath(path, QBrush(QColor(colour.red(), colour.green(), colour.blue()), Qt::DiagCrossPattern));
+  applyDrawMode(p, mode);
 }
 
 void fillPathWithMode(QImage& target, const QPainterPath& path, const QColor& colour, int mode) {
@@ -121,8 +137,16 @@ QPoint Canvas::pixel(double x, double y) const {
 }
 
 void Canvas::cls() {
-  if (!picture_.isNull() && picture_.size() == image_.size()) image_ = picture_;
-  else image_.fill(back_);
+  if (!picture_.isNull() && picture_.size() == image_.size()) {
+    // Into the image's own pixels when it has them to itself: no new image each time.
+    if (image_.isDetached() && image_.format() == picture_.format() &&
+        image_.bytesPerLine() == picture_.bytesPerLine())
+      std::memcpy(image_.bits(), picture_.constBits(), static_cast<size_t>(picture_.sizeInBytes()));
+    else
+      image_ = picture_.copy();
+  } else {
+    image_.fill(back_);
+  }
   curX_ = left_;
   curY_ = top_;
 }
@@ -165,7 +189,7 @@ void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colo
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);
-    p.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setPen(linePen(colour, drawWidth_));
     p.drawLine(a, b);
   }
   restoreOpaque(image_, QRect(a, b).normalized().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
@@ -179,12 +203,38 @@ void Canvas::circle(double x, double y, double r, const QColor& colour) {
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);
+    if (fillStyle_ == FillStyle::DiagonalCross) {
+      QPainterPath inside;
+      inside.addEllipse(bounds);
+      fillHatch(p, inside, fill_, drawMode_);
+    }
     p.setPen(QPen(colour, drawWidth_));
     if (fillStyle_ == FillStyle::Solid) p.setBrush(fill_);
     else p.setBrush(Qt::NoBrush);
     p.drawEllipse(bounds);
   }
   restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) {
+  if (image_.isNull() || points.isEmpty()) return;
+  QPolygon px;
+  px.reserve(points.size());
+  for (const QPointF& u : points) px << pixel(u.x(), u.y());
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    QPainterPath inside;
+    inside.setFillRule(Qt::OddEvenFill);
+    inside.addPolygon(QPolygonF(px));
+    inside.closeSubpath();
+    if (fillStyle_ == FillStyle::Solid) p.fillPath(inside, fill_);
+    else if (fillStyle_ == FillStyle::DiagonalCross) fillHatch(p, inside, fill_, drawMode_);
+    p.setPen(linePen(colour, drawWidth_));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(px);
+  }
+  restoreOpaque(image_, px.boundingRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) {

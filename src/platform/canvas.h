@@ -34,6 +34,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -75,7 +76,9 @@ void paintRing(QImage& target, const QRect& rect, int borderPx, const QColor& co
 
 class Canvas {
  public:
-  enum class FillStyle { Solid, Transparent };
+  // Solid fills with the fill colour; DiagonalCross hatches with it (the gaps keep what
+  // lies beneath); Transparent leaves the inside alone.
+  enum class FillStyle { Solid, Transparent, DiagonalCross };
 
   Canvas() = default;
 
@@ -111,6 +114,7 @@ class Canvas {
   QColor fillColor() const { return fill_; }
   void setFillStyle(FillStyle s) { fillStyle_ = s; }
   FillStyle fillStyle() const { return fillStyle_; }
+  // Lines wider than one pixel have round ends and joins, as wide pens always had.
   void setDrawWidth(int px) { drawWidth_ = px < 1 ? 1 : px; }
   int drawWidth() const { return drawWidth_; }
   void setDrawMode(int mode) { drawMode_ = mode; }
@@ -139,6 +143,10 @@ class Canvas {
   // A circle of radius `r` (in x units) about (x, y): border in `colour`, filled with
   // the fill colour when the fill style is solid.
   void circle(double x, double y, double r, const QColor& colour);
+  // A closed polygon through `points` (user units): its inside filled by the fill style
+  // and fill colour, its border drawn in `colour` with the draw width; the draw mode
+  // applies to both.
+  void polygon(const QVector<QPointF>& points, const QColor& colour);
   // A rectangle between two corners; `filled` fills it with `colour` itself.
   void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled = false);
 
