@@ -59,6 +59,40 @@ class PrinterService {
 
 // ---- the running program's printers -----------------------------------------------------
 
+// Stands in for the program's printer service until something asks it anything: then it
+// makes the real one with `make` and passes every call on to it. Listing the printers
+// loads the system's printing libraries and asks the print server, which is left to the
+// first print rather than paid at every start.
+class LazyPrinterService : public PrinterService {
+ public:
+  using Maker = std::function<std::unique_ptr<PrinterService>()>;
+  explicit LazyPrinterService(Maker make) : make_(std::move(make)) {}
+
+  QStringList printerNames() const override { return service().printerNames(); }
+  bool selectPrinter(const QString& name) override { return service().selectPrinter(name); }
+  QString currentPrinter() const override { return service().currentPrinter(); }
+  void setOrientation(PageOrientation o) override { service().setOrientation(o); }
+  PageOrientation orientation() const override { return service().orientation(); }
+  bool printDialog(QWidget* owner) override { return service().printDialog(owner); }
+  QSizeF printableAreaTwips() const override { return service().printableAreaTwips(); }
+  bool printPage(const QImage& picture, const QRectF& targetTwips, QString* error) override {
+    return service().printPage(picture, targetTwips, error);
+  }
+  PrinterProfile& profile() override { return service().profile(); }
+
+  // Whether the real service has been made yet.
+  bool made() const { return service_ != nullptr; }
+
+ private:
+  PrinterService& service() const {
+    if (!service_) service_ = make_();
+    return *service_;
+  }
+
+  Maker make_;
+  mutable std::unique_ptr<PrinterService> service_;
+};
+
 class QtPrinterService : public PrinterService {
  public:
   // Lists the installed printers (default: Qt's printer information, over CUPS).

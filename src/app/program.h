@@ -1,0 +1,53 @@
+#pragma once
+// The running program put together: the shared state, the Qt platform seams, the
+// settings, the printers and the window router, handed to every window as one
+// AppContext. main() makes one over the program folder and opens the main menu; the
+// start-up benchmark and the start-up test make the same one.
+//
+// Nothing here loads the printing libraries: the printer service is made on the first
+// print (see LazyPrinterService).
+#include <QString>
+#include <memory>
+
+#include "common/app_settings.h"
+#include "common/shared_state.h"
+#include "platform/printing.h"
+#include "platform/qt_platform.h"
+#include "platform/window_router.h"
+
+namespace evu {
+
+class Program {
+ public:
+  // Clears what interrupted saves left in `programFolder` and its Testfiles/ folder and
+  // reads the settings there. A QApplication must exist.
+  explicit Program(const QString& programFolder);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Opens the main menu "mainC".
+  void start();
+  // Gives back what the run changed on the desktop; called once the event loop ended.
+  void finish();
+
+  AppContext& context() { return ctx_; }
+  // Whether the printer service has been made (it is on the first print).
+  bool printersMade() const { return printers_.made(); }
+
+ private:
+  SharedState state_;
+  QtScreenInfo screen_;
+  QtDialogs dialogs_{screen_};
+  QtClock clock_;
+  QtRandom random_;
+  LinuxSystemShell shell_;
+  QtAppControl control_;
+  AppSettings settings_;
+  LazyPrinterService printers_;
+  AppContext ctx_;
+  WindowFactoryTable table_;
+  std::unique_ptr<QtWindowRouter> router_;
+};
+
+}  // namespace evu
