@@ -90,13 +90,12 @@ MainMenu::MainMenu(AppContext& ctx) : Form(ctx, QStringLiteral("mainC")) {
   exitButton->setAccessibleName(QStringLiteral("Exit"));
   exitButton->setToolTip(QStringLiteral("Exit"));
 
-  // Pictures, drawn once at the design size and scaled with the window.
-  background_ = mainMenuBackground(size());
-  const QPixmap testPicture = testButtonPicture(button(QStringLiteral("Command3D3"))->size());
-  for (const TestDef& t : tests) button(QString::fromLatin1(t.name))->setPicture(testPicture);
-  title_->setPicture(captionPanelPicture(title_->size()));
-  sub->setPicture(captionPanelPicture(sub->size()));
-  exitButton->setPicture(exitButtonPicture(exitButton->size()));
+  // The pictures are drawn at the size they are shown at, on the first paint: the window
+  // is scaled to the screen only once it is shown.
+  for (const TestDef& t : tests) button(QString::fromLatin1(t.name))->setPictureMaker(testButtonPicture);
+  title_->setPictureMaker(captionPanelPicture);
+  sub->setPictureMaker(captionPanelPicture);
+  exitButton->setPictureMaker(exitButtonPicture);
 
   auto connectTest = [this](const char* name, TestButton which) {
     PictureButton* b = button(QString::fromLatin1(name));
@@ -200,10 +199,12 @@ void MainMenu::sizeToTwips(double width, double height) {
 }
 
 void MainMenu::paintEvent(QPaintEvent*) {
+  // Drawn straight into the window, at its size and only where asked: a kept copy would
+  // cost a window's worth of memory for a picture that is painted once.
   QPainter p(this);
   p.fillRect(rect(), mainMenuColour());
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawPixmap(client_->geometry(), background_);
+  p.translate(client_->pos());
+  paintMainMenuBackground(p, QSizeF(client_->size()));
 }
 
 bool MainMenu::leaveOpenTestKindMenu() {

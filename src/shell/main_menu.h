@@ -4,8 +4,6 @@
 // size is held, sizes it to 60% x 87% of the screen. From it the examiner chooses a
 // test, enters the screen size and the hospital name, looks up the testing distance,
 // opens the set-up help and the about window, and leaves the program.
-#include <QPixmap>
-
 #include "platform/form.h"
 
 class QAction;
@@ -58,7 +56,6 @@ class MainMenu : public Form {
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
   PictureButton* title_ = nullptr;
-  QPixmap background_;
   bool shownOnce_ = false;
   bool unloading_ = false;  // closing to reload or to start the acuity test
   bool leaving_ = false;    // the exit steps ran

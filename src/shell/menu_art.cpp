@@ -18,11 +18,10 @@ QPixmap blank(QSize size) {
 
 }  // namespace
 
-QPixmap mainMenuBackground(QSize size) {
-  QPixmap pm = blank(size);
-  QPainter p(&pm);
+void paintMainMenuBackground(QPainter& p, QSizeF size) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r(QPointF(0, 0), QSizeF(pm.size()));
+  const QRectF r(QPointF(0, 0), size);
   const QColor base = mainMenuColour();
   p.fillRect(r, base);
 
@@ -52,7 +51,7 @@ QPixmap mainMenuBackground(QSize size) {
   p.drawRect(r.adjusted(6, 6, -6, -6));
   p.setPen(QPen(QColor(255, 230, 150, 90), 1.0));
   p.drawRect(r.adjusted(9, 9, -9, -9));
-  return pm;
+  p.restore();
 }
 
 QPixmap testButtonPicture(QSize size) {

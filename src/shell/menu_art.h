@@ -5,12 +5,15 @@
 #include <QPixmap>
 #include <QSize>
 
+class QPainter;
+
 namespace evu {
 
 // Background colour of the main menu window.
 inline QColor mainMenuColour() { return QColor(136, 112, 26); }
 
-QPixmap mainMenuBackground(QSize size);
+// Paints the window background over the rectangle (0, 0, size) of `p`.
+void paintMainMenuBackground(QPainter& p, QSizeF size);
 QPixmap testButtonPicture(QSize size);
 QPixmap captionPanelPicture(QSize size);
 QPixmap exitButtonPicture(QSize size);

@@ -11,8 +11,9 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureButton::setPicture(const QPixmap& picture) {
-  picture_ = picture;
+void PictureButton::setPictureMaker(PictureMaker maker) {
+  maker_ = std::move(maker);
+  picture_ = QPixmap();
   update();
 }
 
@@ -26,9 +27,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
   const bool down = isDown() && !displayOnly_;
+  // Making the kept picture for a new size is the one thing painting does besides
+  // painting; it changes nothing anyone reads.
+  if (maker_ && picture_.size() != r.size()) picture_ = maker_(r.size());
   if (!picture_.isNull()) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(r, picture_);
+    p.drawPixmap(r.topLeft(), picture_);
   } else {
     p.fillRect(r, palette().button());
   }

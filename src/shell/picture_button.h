@@ -4,6 +4,7 @@
 // that a window can tell the two apart.
 #include <QAbstractButton>
 #include <QPixmap>
+#include <functional>
 
 namespace evu {
 
@@ -11,7 +12,11 @@ class PictureButton : public QAbstractButton {
   Q_OBJECT
  public:
   explicit PictureButton(QWidget* parent = nullptr);
-  void setPicture(const QPixmap& picture);
+  // Draws the button's picture at a given size. The picture is drawn at the size the
+  // button is shown at, when it is first painted at that size, and kept for as long as
+  // the size holds: never drawn for a size nobody sees, never scaled.
+  using PictureMaker = std::function<QPixmap(QSize)>;
+  void setPictureMaker(PictureMaker maker);
   void setTextColour(const QColor& c) { textColour_ = c; update(); }
   // A display-only button: shows its caption and picture, takes no focus, does nothing.
   void setDisplayOnly(bool on);
@@ -25,7 +30,8 @@ class PictureButton : public QAbstractButton {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  QPixmap picture_;
+  PictureMaker maker_;
+  QPixmap picture_;  // at the size it was last painted
   QColor textColour_{Qt::black};
   bool displayOnly_ = false;
 };

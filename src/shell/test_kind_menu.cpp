@@ -137,7 +137,7 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
     b->setTextColour(QColor(40, 24, 0));
     placeTwips(b, p.left, p.top, p.width, p.height);
     // The eyes of the wide buttons' picture need room beside the caption.
-    b->setPicture(p.width >= 3 * p.height ? testButtonPicture(b->size()) : plainButtonPicture(b->size()));
+    b->setPictureMaker(p.width >= 3 * p.height ? testButtonPicture : plainButtonPicture);
     return b;
   };
   auto option = [&](const TestKindMenuSpec::Place& p, const QString& caption) {
@@ -151,7 +151,7 @@ TestKindMenu::TestKindMenu(AppContext& ctx, const TestKindMenuSpec& spec)
 
   captionPanel_ = button(spec.captionPanel, QString());
   captionPanel_->setFont(menuFont("Times New Roman", 12, false));
-  captionPanel_->setPicture(captionPanelPicture(captionPanel_->size()));
+  captionPanel_->setPictureMaker(captionPanelPicture);
   captionPanel_->setTextColour(QColor(250, 226, 150));
   captionPanel_->setDisplayOnly(true);  // shows a caption, does nothing
   oldPatients_ = button(spec.oldPatients, QStringLiteral("&Old Patients"));
