@@ -21,7 +21,9 @@
 
 #include "chart_results/results_window.h"
 #include "chart_test/chart_screen.h"
+#include "deviation_test/deviation_results_window.h"
 #include "platform/fonts.h"
+#include "records/testfile_formats.h"
 #include "shell/resizer.h"
 #include "support/fake_platform.h"
 #include "ufof_test/ufof_results_window.h"
@@ -242,6 +244,61 @@ void BM_DUFOFRedraw(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_DUFOFRedraw)->Unit(benchmark::kMillisecond);
+
+// ---- deviation results window ----------------------------------------------------------
+
+// A patient with 99 deviation tests, every other one on the circular grid, as read from
+// the deviation file format.
+void fillDeviationPatient(FakePlatform& p, int count) {
+  SharedState& s = p.state;
+  fillChartPatient(s, count);
+  s.TestKind = QStringLiteral("Torsion");
+  s.PdPerDeg = 100.0f / 45.0f;
+  s.DeviationViewInPd = -1;
+  s.RightHvt.redim({{{0, 24}, {0, count - 1}, {1, 3}}});
+  s.LeftHvt.redim({{{0, 24}, {0, count - 1}, {1, 3}}});
+  for (int t = 0; t < count; ++t) {
+    s.TestInfo.Param[t] = QStringLiteral(" 20");
+    s.TestInfo.Mode[t] = t % 2 ? QStringLiteral("ZC") : QStringLiteral("KR");
+    for (int i = 0; i < 9; ++i) {
+      const int c = 1 - i % 3, r = i / 3 - 1;
+      s.RightHvt.set(c * 6 - 2 * r + t % 5, i, t, 1);
+      s.RightHvt.set(3 * r - c, i, t, 2);
+      s.RightHvt.set(c + r, i, t, 3);
+      s.LeftHvt.set(-c * 4 + r, i, t, 1);
+      s.LeftHvt.set(i == 8 && t % 3 == 0 ? 500 : -2 * r, i, t, 2);
+      s.LeftHvt.set(r - c, i, t, 3);
+    }
+  }
+  auto record = TorsionFile::parse(TorsionFile::compose(s, p.random));
+  if (!record) std::abort();
+  TorsionFile::commit(std::move(*record), s);
+}
+
+struct DeviationSetup {
+  FakePlatform p;
+  std::unique_ptr<DeviationResultsWindow> window;
+  DeviationSetup() {
+    resetResizerRegistry();
+    fillDeviationPatient(p, 99);
+    window = std::make_unique<DeviationResultsWindow>(p.ctx);
+    window->show();
+    waitShown(*window);
+  }
+};
+
+// The window redrawn in place, a curved-grid and a circular-grid test in turn.
+void BM_DTorsion7Redraw(benchmark::State& st) {
+  DeviationSetup d;
+  int shown = 0;
+  for (auto _ : st) {
+    shown = (shown + 1) % 2;
+    d.p.state.ShownTestIndex = 97 + shown;
+    d.window->redrawResults();
+    paintPending();
+  }
+}
+BENCHMARK(BM_DTorsion7Redraw)->Unit(benchmark::kMillisecond);
 
 // ---- chart test screen ----------------------------------------------------------------
 
