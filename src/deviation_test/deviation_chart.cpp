@@ -88,6 +88,8 @@ EyeReadings eyeReadings(const SharedState& state, bool rightEye, int test) {
 int gazeAngleFromParam(const QString& param) {
   const double v = leadingNumber(param);
   if (v == 0 || v == 1) return 20;
+  // A damaged file's angle beyond the screen (90 degrees or more) can't be drawn.
+  if (!(std::abs(v) < 89.5)) return 20;
   return roundToInt32(v);
 }
 

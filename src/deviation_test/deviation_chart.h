@@ -50,7 +50,8 @@ using EyeReadings = std::array<HvtReading, kGazePositions>;
 EyeReadings eyeReadings(const SharedState& state, bool rightEye, int test);
 
 // The gaze angle a test was done at, from its TestInfo.Param text: the number it holds,
-// rounded half to even, or 20 when it reads 0 or 1 (no angle stored).
+// rounded half to even, or 20 when it reads 0 or 1 (no angle stored) or an angle of 90
+// degrees or more, which no chart can show.
 int gazeAngleFromParam(const QString& param);
 
 // ---- geometry -----------------------------------------------------------------------------

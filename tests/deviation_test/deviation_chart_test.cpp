@@ -19,7 +19,7 @@ TEST(DeviationChart, GridCodeZCAloneGivesTheCircularGrid) {
 
 TEST(DeviationChart, GazeAngleComesFromTheStoredParameter) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 20}, {"1", 20}, {"", 20}, {"abc", 20}, {" 25", 25}, {"25", 25}, {" 15", 15}, {"22.5", 22}, {"23.5", 24}};
+      {"0", 20}, {"1", 20}, {"", 20}, {"abc", 20}, {" 25", 25}, {"25", 25}, {" 15", 15}, {"22.5", 22}, {"23.5", 24}, {"1E30", 20}, {"-25", -25}};
   for (const auto& [param, angle] : cases) EXPECT_EQ(gazeAngleFromParam(param), angle) << param;
 }
 

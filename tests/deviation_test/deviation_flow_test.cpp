@@ -1,8 +1,10 @@
 // The deviation results reached as the examiner reaches them: the chart-and-deviation
 // menu, Old Patients, the patient's deviation file loaded in the file manager, View
-// Tests; then a move, a print through the print window, and back to the menu.
+// Tests; then a move, a print through the print window, a note saved, and back to the
+// menu.
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
 #include "chart_results/examination_fixture.h"
 #include "deviation_test/deviation_fixture.h"
@@ -82,6 +84,25 @@ TEST_F(DeviationFlow, ALoadedDeviationFileIsViewedMovedPrintedAndLeft) {
   EXPECT_TRUE(w->findChild<QWidget*>("Command3D1")->isVisible());
   EXPECT_TRUE(w->findChild<QWidget*>("Label1_0")->isVisible());
   EXPECT_EQ(s.TestKind, QStringLiteral("Torsion"));
+
+  // A note on test 1, saved with F10 through the save dialog.
+  w->findChild<QPlainTextEdit*>("Text1")->setPlainText(QStringLiteral("Reviewed"));
+  EXPECT_EQ(s.ChartUnsaved, 1);
+  QTest::keyClick(w->findChild<QPushButton*>("Command3D1"), Qt::Key_F10);
+  settle();
+  QWidget* save = window("SaveTorsion");
+  ASSERT_NE(save, nullptr);
+  click(save->findChild<QPushButton*>("Command1"));
+  settle();
+  EXPECT_TRUE(p.dialogs.sawText(kFileSavedNotice));
+  EXPECT_EQ(s.ChartUnsaved, 0);
+  EXPECT_EQ(window("DTorsion7"), w);
+  {
+    FakePlatform q;
+    ASSERT_TRUE(loadTestFile(TestFileKind::Deviation, q.ctx, p.path(QStringLiteral("Testfiles/A1234.trn"))).ok);
+    EXPECT_EQ(q.state.TestInfo.NoteA.value(0), QStringLiteral("Reviewed"));
+    EXPECT_EQ(q.state.RightHvt.get(0, 1, 1), -12);
+  }
 
   QTest::keyClick(w->findChild<QPushButton*>("Command3D1"), Qt::Key_Escape);
   settle();

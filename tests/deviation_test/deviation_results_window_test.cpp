@@ -139,6 +139,47 @@ TEST_F(DeviationWindowTest, KeysMoveAmongTestsAndRedrawInPlace) {
   EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(DeviationWindowTest, NavigationTable) {
+  struct Case {
+    const char* name;
+    int tests;  // complete tests loaded; one more is begun when an eye is missing
+    bool rightDone, leftDone;
+    int shown;
+    int key;
+    QString message;
+    int shownAfter;
+  };
+  const QString first = "Test number 1 is displayed", last = "The last test is displayed";
+  const Case cases[] = {
+      {"one test, up", 1, true, true, 0, Qt::Key_PageUp, first, 0},
+      {"one test, home", 1, true, true, 0, Qt::Key_Home, first, 0},
+      {"one test, down", 1, true, true, 0, Qt::Key_PageDown, last, 0},
+      {"one test, end", 1, true, true, 0, Qt::Key_End, last, 0},
+      {"down", 3, true, true, 0, Qt::Key_PageDown, {}, 1},
+      {"end", 3, true, true, 0, Qt::Key_End, {}, 2},
+      {"up", 3, true, true, 2, Qt::Key_PageUp, {}, 1},
+      {"home", 3, true, true, 2, Qt::Key_Home, {}, 0},
+      {"left missing, down from 2", 2, true, false, 1, Qt::Key_PageDown, "Please perform left test no   3", 1},
+      {"left missing, end from 2", 2, true, false, 1, Qt::Key_End, "Please perform left test no   3", 1},
+      {"left missing, end from 1", 2, true, false, 0, Qt::Key_End, "Please perform left test no   3", 1},
+      {"right missing, down from 2", 2, false, true, 1, Qt::Key_PageDown, "Please perform right test no   3", 1},
+      {"both missing, end from 1", 2, false, false, 0, Qt::Key_End, "Please perform both eyes test no   3", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.dialogs.clear();
+    loadSampleTests(c.tests);
+    if (!c.rightDone || !c.leftDone) startDeviationTest(c.rightDone, c.leftDone);
+    p.state.ShownTestIndex = c.shown;
+    auto w = open();
+    QTest::keyClick(exitButton(*w), static_cast<Qt::Key>(c.key));
+    EXPECT_EQ(p.dialogs.last().text(), c.message);
+    EXPECT_EQ(p.state.ShownTestIndex, c.shownAfter);
+    EXPECT_EQ(label(*w, "Label11_0"),
+              QStringLiteral("Test No:       ") + countText(c.shownAfter + 1) + "/" + countText(p.state.TestCount));
+  }
+}
+
 TEST_F(DeviationWindowTest, NewestTestMissingAnEyeIsRefused) {
   loadSampleTests(2);
   SharedState& s = p.state;
