@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace evu {
 
@@ -43,6 +45,126 @@ void restoreOpaque(QImage& image, const QRect& area) {
   for (int y = r.top(); y <= r.bottom(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = r.left(); x <= r.right(); ++x) line[x] |= 0xff000000u;
+  }
+}
+
+// ---- wide lines and hatches, drawn pixel by pixel ---------------------------------------
+// A wide line and a hatched area are drawn here row by row into the image's own pixels,
+// with the raster operation applied to each pixel once: no painter, no path, and none of
+// the worker threads the painter hands large fills to (whose hand-over costs more than
+// these few thousand pixels).
+
+// The raster operation of draw mode `mode` on one pixel's colour bits.
+inline QRgb rop(int mode, QRgb pen, QRgb screen) {
+  const QRgb s = pen & 0xffffffu, d = screen & 0xffffffu;
+  QRgb r;
+  switch (mode) {
+    case DrawMode::Blackness: r = 0; break;
+    case DrawMode::NotMergePen: r = ~(s | d); break;
+    case DrawMode::MaskNotPen: r = ~s & d; break;
+    case DrawMode::NotCopyPen: r = ~s; break;
+    case DrawMode::MaskPenNot: r = s & ~d; break;
+    case DrawMode::Invert: r = ~d; break;
+    case DrawMode::XorPen: r = s ^ d; break;
+    case DrawMode::NotMaskPen: r = ~(s & d); break;
+    case DrawMode::MaskPen: r = s & d; break;
+    case DrawMode::NotXorPen: r = ~(s ^ d); break;
+    case DrawMode::Nop: r = d; break;
+    case DrawMode::MergeNotPen: r = ~s | d; break;
+    case DrawMode::MergePenNot: r = s | ~d; break;
+    case DrawMode::MergePen: r = s | d; break;
+    case DrawMode::Whiteness: r = 0xffffffu; break;
+    case DrawMode::CopyPen:
+    default: r = s; break;
+  }
+  return 0xff000000u | (r & 0xffffffu);
+}
+
+// Applies the pen to the pixels x0..x1 of row y (clipped to the image).
+void spanRop(QImage& image, int y, int x0, int x1, QRgb pen, int mode) {
+  if (y < 0 || y >= image.height()) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, image.width() - 1);
+  if (x0 > x1) return;
+  auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+  if (mode == DrawMode::CopyPen) {
+    std::fill(line + x0, line + x1 + 1, 0xff000000u | pen);
+    return;
+  }
+  for (int x = x0; x <= x1; ++x) line[x] = rop(mode, pen, line[x]);
+}
+
+// Narrows [lo, hi] to the x where lo' <= k x + c <= hi' (k may be 0).
+void clampLinear(double k, double c, double lower, double upper, double& lo, double& hi) {
+  if (k == 0) {
+    if (c < lower || c > upper) hi = lo - 1;
+    return;
+  }
+  double a = (lower - c) / k, b = (upper - c) / k;
+  if (a > b) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
+// A line `width` pixels wide from pixel a to pixel b with round ends: every pixel whose
+// centre lies within width / 2 of the segment, each touched once.
+void wideSegment(QImage& image, QPoint a, QPoint b, int width, QRgb pen, int mode) {
+  const double r = width / 2.0;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+  const int y0 = static_cast<int>(std::ceil(std::min(a.y(), b.y()) - r));
+  const int y1 = static_cast<int>(std::floor(std::max(a.y(), b.y()) + r));
+  const double eps = 1e-9;
+  for (int y = std::max(y0, 0); y <= y1 && y < image.height(); ++y) {
+    double lo = 1e18, hi = -1e18;
+    // The round ends.
+    for (const QPoint& e : {a, b}) {
+      const double h = r * r - (y - e.y()) * (y - e.y());
+      if (h < 0) continue;
+      const double w = std::sqrt(h);
+      lo = std::min(lo, e.x() - w);
+      hi = std::max(hi, e.x() + w);
+    }
+    // The body: within r of the line through a and b, between the ends.
+    if (len2 > 0) {
+      double blo = -1e18, bhi = 1e18;
+      // Distance along the normal: (p - a) x d / len, in [-r, r].
+      clampLinear(-dy / len, (dx * (y - a.y()) + dy * a.x()) / len, -r, r, blo, bhi);
+      // Position along the segment: (p - a) . d, in [0, len2].
+      clampLinear(dx, dy * (y - a.y()) - dx * a.x(), 0, len2, blo, bhi);
+      if (blo <= bhi) {
+        lo = std::min(lo, blo);
+        hi = std::max(hi, bhi);
+      }
+    }
+    if (lo > hi) continue;
+    spanRop(image, y, static_cast<int>(std::ceil(lo - eps)), static_cast<int>(std::floor(hi + eps)), pen, mode);
+  }
+}
+
+// The inside of a polygon (odd-even rule, pixel centres) hatched with crossing
+// diagonals 8 pixels apart, aligned to the image as a hatch brush is; the pixels
+// between the diagonals keep what they hold.
+void hatchPolygon(QImage& image, const QPolygon& poly, QRgb pen, int mode) {
+  if (poly.size() < 3) return;
+  const QRect box = poly.boundingRect();
+  std::vector<double> xs;
+  const int n = static_cast<int>(poly.size());
+  for (int y = std::max(box.top(), 0); y <= box.bottom() && y < image.height(); ++y) {
+    xs.clear();
+    for (int i = 0; i < n; ++i) {
+      const QPoint& p = poly[i];
+      const QPoint& q = poly[(i + 1) % n];
+      if ((p.y() <= y && q.y() > y) || (q.y() <= y && p.y() > y))
+        xs.push_back(p.x() + static_cast<double>(y - p.y()) * (q.x() - p.x()) / (q.y() - p.y()));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      const int x0 = std::max(static_cast<int>(std::ceil(xs[k])), 0);
+      const int x1 = std::min(static_cast<int>(std::ceil(xs[k + 1])) - 1, image.width() - 1);
+      for (int x = x0; x <= x1; ++x)
+        if (((x + y) & 7) == 0 || ((x - y) & 7) == 0) spanRop(image, y, x, x, pen, mode);
+    }
   }
 }
 
@@ -186,6 +308,10 @@ void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colo
   if (image_.isNull()) return;
   const QPoint a = pixel(x1, y1);
   const QPoint b = pixel(x2, y2);
+  if (drawWidth_ > 1) {
+    wideSegment(image_, a, b, drawWidth_, colour.rgb() & 0xffffffu, drawMode_);
+    return;
+  }
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);
@@ -221,6 +347,14 @@ void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) {
   QPolygon px;
   px.reserve(points.size());
   for (const QPointF& u : points) px << pixel(u.x(), u.y());
+  // Copy-pen hatches and borders (the usual case) go pixel by pixel; a border pixel
+  // where two edges meet is set twice, which copy-pen allows.
+  if (drawMode_ == DrawMode::CopyPen && fillStyle_ != FillStyle::Solid && drawWidth_ > 1) {
+    if (fillStyle_ == FillStyle::DiagonalCross) hatchPolygon(image_, px, fill_.rgb() & 0xffffffu, drawMode_);
+    const QRgb pen = colour.rgb() & 0xffffffu;
+    for (int i = 0; i < px.size(); ++i) wideSegment(image_, px[i], px[(i + 1) % px.size()], drawWidth_, pen, drawMode_);
+    return;
+  }
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);

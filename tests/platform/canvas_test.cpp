@@ -161,3 +161,56 @@ TEST(Canvas, ViewRepaintsOnlyWhereAShapeLeftOrEntered) {
   const QImage shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown.copy(0, 0, 200, 200), view.composed());
 }
+
+namespace evu {
+namespace {
+
+TEST(CanvasWide, WideLinesHaveRoundEndsAndTouchEachPixelOnce) {
+  Canvas c;
+  c.setBackColor(Qt::white);
+  c.resize(QSize(60, 40));
+  c.setDrawWidth(5);
+  c.setDrawMode(DrawMode::XorPen);
+  c.line(10, 20, 40, 20, Qt::white);
+  const QImage& img = c.image();
+  const QColor black(Qt::black), white(Qt::white);
+  // Every pixel within 2.5 of the segment: round ends 2.5 beyond each end point.
+  EXPECT_EQ(img.pixelColor(8, 20), black);
+  EXPECT_EQ(img.pixelColor(42, 20), black);
+  EXPECT_EQ(img.pixelColor(7, 20), white);
+  EXPECT_EQ(img.pixelColor(43, 20), white);
+  EXPECT_EQ(img.pixelColor(9, 18), black);
+  EXPECT_EQ(img.pixelColor(8, 18), white);
+  EXPECT_EQ(img.pixelColor(25, 22), black);
+  EXPECT_EQ(img.pixelColor(25, 23), white);
+  // XOR again: every pixel was touched once, so all come back.
+  c.line(10, 20, 40, 20, Qt::white);
+  QImage blank(60, 40, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  EXPECT_EQ(c.image(), blank);
+  // A diagonal one in mode 2 over white comes out black, each pixel once.
+  c.setDrawMode(DrawMode::NotMergePen);
+  c.line(5, 5, 50, 30, QColor(0, 128, 128));
+  EXPECT_EQ(c.image().pixelColor(5, 5), black);
+  EXPECT_EQ(c.image().pixelColor(28, 18), black);
+}
+
+TEST(CanvasWide, AHatchedPolygonKeepsWhatLiesBetweenItsDiagonals) {
+  Canvas c;
+  c.setBackColor(QColor(200, 220, 240));
+  c.resize(QSize(60, 60));
+  c.setDrawWidth(3);
+  c.setDrawMode(DrawMode::CopyPen);
+  c.setFillStyle(Canvas::FillStyle::DiagonalCross);
+  c.setFillColor(Qt::black);
+  c.polygon({QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)}, Qt::red);
+  const QImage& img = c.image();
+  EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::black));           // x + y a multiple of 8
+  EXPECT_EQ(img.pixelColor(27, 19), QColor(Qt::black));           // x - y a multiple of 8
+  EXPECT_EQ(img.pixelColor(21, 20), QColor(200, 220, 240));       // between the diagonals
+  EXPECT_EQ(img.pixelColor(10, 30), QColor(Qt::red));             // the border
+  EXPECT_EQ(img.pixelColor(5, 5), QColor(200, 220, 240));         // outside
+}
+
+}  // namespace
+}  // namespace evu

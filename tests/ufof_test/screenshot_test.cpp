@@ -31,6 +31,19 @@ class UfofScreenshot : public UfofFixture {
       s.UFOFLeftPoints.set(l.x(), slot, 1, 1);
       s.UFOFLeftPoints.set(l.y(), slot, 2, 1);
     }
+    // The Newcastle test before it, along each eye's six meridians.
+    const double od[6] = {0, 67, 144, 180, 219, 293}, os[6] = {0, 36, 113, 180, 247, 321};
+    for (int slot = 1; slot <= 6; ++slot) {
+      const double rightwardR = std::max(0.0, std::cos(od[slot - 1] * 3.14159265358979 / 180));
+      const QPoint r = meridianPoint(od[slot - 1], (34 - 20 * rightwardR * rightwardR) * 13.5);
+      const QPoint l = meridianPoint(os[slot - 1], (35 - (slot % 2) * 2) * 13.5);
+      s.UFOFRightPoints.set(r.x(), slot, 1, 0);
+      s.UFOFRightPoints.set(r.y(), slot, 2, 0);
+      s.UFOFLeftPoints.set(l.x(), slot, 1, 0);
+      s.UFOFLeftPoints.set(l.y(), slot, 2, 0);
+    }
+    s.TestInfo.Examiner[0] = QStringLiteral("R. Orthoptist");
+    s.TestInfo.NoteB[0] = QStringLiteral("Right abduction limited");
     s.TestInfo.Examiner[1] = QStringLiteral("R. Orthoptist");
     s.TestInfo.Date[1] = QStringLiteral("13 - 12 - 2026");
     s.TestInfo.Minutes[1] = QStringLiteral("12.50");
