@@ -163,6 +163,13 @@ TEST_F(ResultsWindowTest, NavigationTable) {
       {"complete, end on last", 3, 2, -1, -1, MoveKind::End, last, {}},
       {"up", 3, 2, -1, -1, MoveKind::PageUp, {}, 1},
       {"home", 3, 2, -1, -1, MoveKind::Home, {}, 0},
+      // A stale index that names no test held goes to the nearest test held.
+      {"stale above, up", 3, 7, -1, -1, MoveKind::PageUp, {}, 2},
+      {"stale above, down", 3, 7, -1, -1, MoveKind::PageDown, {}, 2},
+      {"stale above, incomplete newest, up", 3, 7, 0, 0, MoveKind::PageUp, {}, 1},
+      {"stale above, home", 3, 7, -1, -1, MoveKind::Home, {}, 0},
+      {"stale below, up", 3, -1, -1, -1, MoveKind::PageUp, {}, 0},
+      {"stale below, end", 3, -1, -1, -1, MoveKind::End, {}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
