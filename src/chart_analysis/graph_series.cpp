@@ -1,5 +1,6 @@
 #include "chart_analysis/graph_series.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart_analysis/muscle_grading.h"
@@ -117,6 +118,8 @@ int loadGraphView(SharedState& s) {
     s.GraphFirstTest = 1;
     return s.TestCount;
   }
+  // A first test left from another patient's tests is brought back among these.
+  s.GraphFirstTest = std::clamp(s.GraphFirstTest, 1.0f, static_cast<float>(s.TestCount - 2));
   return 3;
 }
 

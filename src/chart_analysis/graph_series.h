@@ -55,7 +55,8 @@ GraphTables currentGraphTables(const SharedState& state, int shownCount);
 
 // ---- moving among tests ---------------------------------------------------------------
 // Load: the number of tests shown (3, or all of up to three), with GraphFirstTest set
-// to the last three tests when it is 0 and to 1 when there are three tests or fewer.
+// to the last three tests when it is 0, to 1 when there are three tests or fewer, and
+// otherwise kept within 1 to TestCount - 2.
 int loadGraphView(SharedState& state);
 
 enum class GraphMove { Up, Down, Home, End };

@@ -106,6 +106,10 @@ TEST(GraphSeries, PagingAmongSixTests) {
   moveGraphView(s, GraphMove::Down);
   EXPECT_EQ(s.GraphCompareMode, 0);
   EXPECT_EQ(s.GraphFirstTest, 2);
+  // A first test beyond these tests (left from a longer list) shows the last three.
+  s.GraphFirstTest = 9;
+  EXPECT_EQ(loadGraphView(s), 3);
+  EXPECT_EQ(s.GraphFirstTest, 4);
 }
 
 TEST(GraphSeries, ThreeTestsOrFewerAreAllShown) {
