@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "common/safe_file.h"
@@ -11,6 +12,9 @@ Program::Program(const QString& programFolder)
     : printers_([programFolder]() -> std::unique_ptr<PrinterService> {
         return std::make_unique<QtPrinterService>(programFolder);
       }) {
+  // The menu bars stay in their windows, where the windows' layouts place them: no
+  // desktop-wide menu, and so no question to the desktop's message bus at start.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   // Temporary files of saves that were interrupted (power cut, crash) are of no use.
   removeLeftoverTempFiles(programFolder);
   removeLeftoverTempFiles(QDir(programFolder).filePath(QStringLiteral("Testfiles")));

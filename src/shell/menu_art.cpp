@@ -20,7 +20,6 @@ QPixmap blank(QSize size) {
 
 void paintMainMenuBackground(QPainter& p, QSizeF size) {
   p.save();
-  p.setRenderHint(QPainter::Antialiasing);
   const QRectF r(QPointF(0, 0), size);
   const QColor base = mainMenuColour();
   p.fillRect(r, base);
@@ -33,12 +32,15 @@ void paintMainMenuBackground(QPainter& p, QSizeF size) {
   p.fillRect(r, glow);
 
   // A faint perimeter chart: rings every 10 degrees and the eight meridians, centred
-  // between the button rows.
+  // between the button rows. The lines are one pixel wide and not smoothed: they are
+  // faint enough not to show steps, and smoothed or wider rings of this size cost
+  // several times as much to draw, on the first paint of every start.
   const QPointF c(r.width() * 0.5, r.height() * 0.55);
   const double step = r.height() * 0.085;
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.setBrush(Qt::NoBrush);
   for (int i = 1; i <= 8; ++i) {
-    p.setPen(QPen(QColor(255, 240, 190, i % 3 == 0 ? 60 : 34), i % 3 == 0 ? 1.6 : 1.0));
+    p.setPen(QPen(QColor(255, 240, 190, i % 3 == 0 ? 60 : 34), 1.0));
     p.drawEllipse(c, step * i, step * i);
   }
   p.setPen(QPen(QColor(255, 240, 190, 34), 1.0));
@@ -46,11 +48,12 @@ void paintMainMenuBackground(QPainter& p, QSizeF size) {
     const double a = k * M_PI / 4.0;
     p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * step * 8.0);
   }
-  // Thin frame inside the window edge.
-  p.setPen(QPen(QColor(60, 44, 6, 150), 2.0));
-  p.drawRect(r.adjusted(6, 6, -6, -6));
+  // Thin frame inside the window edge: a dark line two pixels wide, a light one inside.
+  p.setPen(QPen(QColor(60, 44, 6, 150), 1.0));
+  p.drawRect(r.adjusted(5, 5, -6, -6));
+  p.drawRect(r.adjusted(6, 6, -7, -7));
   p.setPen(QPen(QColor(255, 230, 150, 90), 1.0));
-  p.drawRect(r.adjusted(9, 9, -9, -9));
+  p.drawRect(r.adjusted(9, 9, -10, -10));
   p.restore();
 }
 
@@ -106,7 +109,8 @@ QPixmap exitButtonPicture(QSize size) {
   const QRectF ring(c.x() - d / 2, c.y() - d / 2, d, d);
   p.drawArc(ring, 120 * 16, 300 * 16);
   p.drawLine(QPointF(c.x(), c.y() - d * 0.62), QPointF(c.x(), c.y() - d * 0.05));
-  QFont f(QStringLiteral("DejaVu Sans"));
+  // The face of the menu's title panel: the menu is up without loading one more font.
+  QFont f(QStringLiteral("Palatino Linotype"));
   f.setBold(true);
   f.setPixelSize(std::max(8, static_cast<int>(r.height() * 0.2)));
   p.setFont(f);
