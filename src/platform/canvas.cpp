@@ -150,6 +150,7 @@ void hatchPolygon(QImage& image, const QPolygon& poly, QRgb pen, int mode) {
   const QRect box = poly.boundingRect();
   std::vector<double> xs;
   const int n = static_cast<int>(poly.size());
+  const int width = image.width();
   for (int y = std::max(box.top(), 0); y <= box.bottom() && y < image.height(); ++y) {
     xs.clear();
     for (int i = 0; i < n; ++i) {
@@ -159,11 +160,16 @@ void hatchPolygon(QImage& image, const QPolygon& poly, QRgb pen, int mode) {
         xs.push_back(p.x() + static_cast<double>(y - p.y()) * (q.x() - p.x()) / (q.y() - p.y()));
     }
     std::sort(xs.begin(), xs.end());
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const int x0 = std::max(static_cast<int>(std::ceil(xs[k])), 0);
-      const int x1 = std::min(static_cast<int>(std::ceil(xs[k + 1])) - 1, image.width() - 1);
-      for (int x = x0; x <= x1; ++x)
-        if (((x + y) & 7) == 0 || ((x - y) & 7) == 0) spanRop(image, y, x, x, pen, mode);
+      const int x1 = std::min(static_cast<int>(std::ceil(xs[k + 1])) - 1, width - 1);
+      if (x0 > x1) continue;
+      // The rising diagonals (x + y a multiple of 8), then the falling ones (x - y a
+      // multiple of 8) where they do not cross a rising one.
+      for (int x = x0 + ((-y - x0) & 7); x <= x1; x += 8) line[x] = rop(mode, pen, line[x]);
+      for (int x = x0 + ((y - x0) & 7); x <= x1; x += 8)
+        if (((x + y) & 7) != 0) line[x] = rop(mode, pen, line[x]);
     }
   }
 }

@@ -409,6 +409,7 @@ void UfofResultsWindow::PrForm() {
   requestPrint(ctx(), this, QStringLiteral("UFF"), [self]() {
     if (!self) return;
     self->setPrintingControlsVisible(true);
+    self->command3D1_->setFocus();
     self->ctx().app->processEvents();
   });
 }
