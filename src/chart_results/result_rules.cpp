@@ -191,7 +191,8 @@ MoveResult moveAmongTests(const SharedState& state, MoveKind kind) {
   const QString first = QStringLiteral("Test number 1 is displayed");
   const QString last = QStringLiteral("The last test is displayed");
   MoveResult r;
-  if (count > 0 && (shown < 0 || shown >= count) && kind != MoveKind::End) {
+  if (count <= 0) return r;  // no test to move to
+  if ((shown < 0 || shown >= count) && kind != MoveKind::End) {
     // The index names no test held: the nearest test held is shown.
     if (kind == MoveKind::Home || shown < 0) r.show = 0;
     else r.show = newestMissesEye(state) ? count - 2 : count - 1;

@@ -84,7 +84,8 @@ ResultLabels resultLabels(const SharedState& state);
 
 // Page Up, Page Down, Home and End. A shown index that names no test held (left over
 // from another patient) is never moved from as if it did: Home goes to the first test,
-// End as always, Page Up and Page Down to the nearest test held.
+// End as always, Page Up and Page Down to the nearest test held. Without tests nothing
+// moves.
 enum class MoveKind { PageUp, PageDown, Home, End };
 struct MoveResult {
   QString message;          // shown first when not empty

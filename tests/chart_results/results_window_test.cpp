@@ -170,6 +170,8 @@ TEST_F(ResultsWindowTest, NavigationTable) {
       {"stale above, home", 3, 7, -1, -1, MoveKind::Home, {}, 0},
       {"stale below, up", 3, -1, -1, -1, MoveKind::PageUp, {}, 0},
       {"stale below, end", 3, -1, -1, -1, MoveKind::End, {}, 2},
+      {"no tests, end", 0, 0, 0, 0, MoveKind::End, {}, {}},
+      {"no tests, down", 0, 0, 0, 0, MoveKind::PageDown, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
