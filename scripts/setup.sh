@@ -9,7 +9,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(cmake g++ make pkg-config
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev
           libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation2)
 missing=()

@@ -19,6 +19,7 @@ Program::Program(const QString& programFolder)
   removeLeftoverTempFiles(programFolder);
   removeLeftoverTempFiles(QDir(programFolder).filePath(QStringLiteral("Testfiles")));
   settings_ = AppSettings::load(programFolder);
+  keyboardLights_ = makeSystemKeyboardLights();
 
   ctx_.state = &state_;
   ctx_.dialogs = &dialogs_;
@@ -28,6 +29,7 @@ Program::Program(const QString& programFolder)
   ctx_.screen = &screen_;
   ctx_.app = &control_;
   ctx_.printers = &printers_;
+  ctx_.keyboardLights = keyboardLights_.get();
   ctx_.settings = &settings_;
   ctx_.programFolder = programFolder;
 

@@ -11,6 +11,7 @@
 
 #include "common/app_settings.h"
 #include "common/shared_state.h"
+#include "platform/keyboard_lights.h"
 #include "platform/printing.h"
 #include "platform/qt_platform.h"
 #include "platform/window_router.h"
@@ -45,6 +46,7 @@ class Program {
   QtAppControl control_;
   AppSettings settings_;
   LazyPrinterService printers_;
+  std::unique_ptr<KeyboardLights> keyboardLights_;
   AppContext ctx_;
   WindowFactoryTable table_;
   std::unique_ptr<QtWindowRouter> router_;

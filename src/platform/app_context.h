@@ -7,6 +7,7 @@ namespace evu {
 
 class PrinterService;  // printing seam (platform/printing.h)
 struct AppSettings;    // program settings (common/app_settings.h)
+class KeyboardLights;  // the Caps Lock light (platform/keyboard_lights.h)
 
 struct AppContext {
   SharedState* state = nullptr;
@@ -18,6 +19,8 @@ struct AppContext {
   ScreenInfo* screen = nullptr;
   AppControl* app = nullptr;
   PrinterService* printers = nullptr;
+  // The Caps Lock light; nullptr: there is none to switch.
+  KeyboardLights* keyboardLights = nullptr;
   const AppSettings* settings = nullptr;
   // The program folder (settings files, Testfiles/, work/), without a trailing separator.
   QString programFolder;

@@ -120,6 +120,7 @@ FakePlatform::FakePlatform() {
   ctx.screen = &screen;
   ctx.app = &app;
   ctx.printers = &printers;
+  ctx.keyboardLights = &lights;
   ctx.settings = &settings;
   ctx.programFolder = folder.path();
   state.AppFolder = folder.path() + QLatin1Char('/');

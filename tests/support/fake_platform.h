@@ -14,6 +14,7 @@
 #include "common/shared_state.h"
 #include "fake_printing.h"
 #include "platform/app_context.h"
+#include "platform/keyboard_lights.h"
 #include "platform/window_router.h"
 
 namespace evu::test {
@@ -164,6 +165,20 @@ class FakeApp : public AppControl {
   std::deque<std::function<void()>> posted;
 };
 
+// A Caps Lock light that records every switch.
+class FakeKeyboardLights : public KeyboardLights {
+ public:
+  std::optional<bool> capsLockOn() const override { return on; }
+  void setCapsLock(bool value) override {
+    if (value != on) ++toggles;
+    on = value;
+    ++sets;
+  }
+  bool on = false;
+  int toggles = 0;  // changes of state
+  int sets = 0;     // every call, changing or not
+};
+
 // A fresh shared state, every fake, a context over them, and an empty program folder
 // with Testfiles/ and work/ as the installation lays it out.
 struct FakePlatform {
@@ -177,6 +192,7 @@ struct FakePlatform {
   FakeScreen screen;
   FakeApp app;
   FakePrinterService printers;
+  FakeKeyboardLights lights;
   AppSettings settings = AppSettings::defaults();
   QTemporaryDir folder;
   AppContext ctx;

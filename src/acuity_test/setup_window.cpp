@@ -1,0 +1,318 @@
+#include "acuity_test/setup_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "acuity_test/acuity_levels.h"
+#include "acuity_test/acuity_run.h"
+#include "acuity_test/grating_window.h"
+#include "shell/password_file.h"
+
+namespace evu {
+
+namespace {
+
+const QColor kBackColour(192, 192, 192);
+
+QFont fontOf(const char* family, double points, bool bold) {
+  QFont f(QString::fromLatin1(family));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// Texts keep CR LF or a lone CR as their line breaks; the widgets take line feeds.
+QString shownText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+const QString kSetup = QStringLiteral("pl1");
+const QString kGrating = QStringLiteral("pl2");
+
+}  // namespace
+
+AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
+  SharedState& s = state();
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kBackColour);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(fontOf("MS Sans Serif", 9.75, false));
+  setDesignSizeTwips(kDesignWidth, kDesignHeight);
+
+  // The load, in order.
+  if (s.PLDistanceCm == 0) s.PLDistanceCm = 100;
+  s.LineBreak = QStringLiteral("\r\n");
+  // The kept gray level counts from the start of the test (the file is the only place
+  // a saved level lives between runs of the program).
+  if (const auto kept = readSavedPLGrayLevel(ctx)) s.PLGrayStored = *kept;
+  if (s.PLGrayLevel == 0) s.PLGrayLevel = s.PLGrayStored;
+  const QString distance = InitPLTest(s);
+  // The stripe widths come from the screen's own pixels and the width entered in mm;
+  // the program-wide screen geometry is left as the main menu computed it.
+  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
+  s.GratingPxPerMm = s.ScreenWidthMm > 0 ? double(screenPx.width()) / s.ScreenWidthMm : 0;
+
+  label1_ = new QLabel(QStringLiteral("VA Level"), this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setAlignment(Qt::AlignCenter);
+  label1_->setFont(fontOf("Arial Black", 12, true));
+  placeTwips(label1_, 120, 240, 1335, 375);
+
+  label2_ = new QLabel(distance, this);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  label2_->setAlignment(Qt::AlignCenter);
+  label2_->setFont(fontOf("Arial", 12, true));
+  placeTwips(label2_, 12210, 270, 3495, 375);
+
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text1_->setTabChangesFocus(true);
+  placeTwips(text1_, 750, 1440, 13815, 8175);
+
+  command1_ = new QPushButton(QStringLiteral("&Start Test"), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setFont(fontOf("MS Sans Serif", 12, true));
+  placeTwips(command1_, 4620, 10080, 1575, 615);
+
+  command2_ = new QPushButton(QStringLiteral("E&xit"), this);
+  command2_->setObjectName(QStringLiteral("Command2"));
+  command2_->setFont(fontOf("MS Sans Serif", 12, true));
+  placeTwips(command2_, 10440, 10200, 1575, 615);
+
+  hscroll1_ = new QScrollBar(Qt::Horizontal, this);
+  hscroll1_->setObjectName(QStringLiteral("HScroll1"));
+  hscroll1_->setRange(120, 180);
+  hscroll1_->setValue(124);
+  hscroll1_->hide();
+  placeTwips(hscroll1_, 1320, 11010, 2385, 345);
+
+  command3_ = new QPushButton(this);
+  command3_->setObjectName(QStringLiteral("Command3"));
+  command3_->setStyleSheet(QStringLiteral("background-color: rgb(255, 224, 192);"));
+  command3_->hide();
+  placeTwips(command3_, 480, 11400, 7545, 705);
+
+  label1_->setVisible(true);
+  label2_->setVisible(true);
+  command1_->setVisible(true);
+  command2_->setVisible(true);
+  s.PLLevelLabelShown = -1;
+  command3_->setText(shownText(grayButtonCaption(s.PLGrayLevel)));
+  computeGratingPlacement(s, ctx.screen ? ctx.screen->widthTwips() : screenPx.width() * 15.0,
+                          ctx.screen ? ctx.screen->heightTwips() : screenPx.height() * 15.0);
+  s.PLBackColor = kBackColour;
+  QFont textFont = font();
+  textFont.setPointSizeF(14);
+  text1_->setFont(textFont);
+  QPalette textPal = text1_->palette();
+  textPal.setColor(QPalette::Text, QColor(0, 128, 0));
+  text1_->setPalette(textPal);
+  text1_->setPlainText(shownText(acuityInstructions()));
+  text1_->moveCursor(QTextCursor::Start);
+
+  text1_->installEventFilter(this);
+  command1_->installEventFilter(this);
+  connect(command1_, &QPushButton::clicked, this, &AcuitySetupWindow::startTest);
+  connect(command2_, &QPushButton::clicked, this, &AcuitySetupWindow::leaveTest);
+  connect(command3_, &QPushButton::clicked, this, &AcuitySetupWindow::finishGrayAdjustment);
+  connect(hscroll1_, &QScrollBar::valueChanged, this, &AcuitySetupWindow::grayScrolled);
+  if (ctx.clock) labelTimer_ = ctx.clock->every(kLabelTimerMs, [this]() { labelTick(); });
+}
+
+AcuitySetupWindow::~AcuitySetupWindow() {
+  if (labelTimer_ >= 0 && ctx().clock) ctx().clock->cancel(labelTimer_);
+}
+
+void AcuitySetupWindow::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  centreOnScreen();
+  text1_->setFocus();
+  if (state().PLGrayAdjusting != -1) return;
+  // A gray adjustment goes on at once with the run and the scroll bar, once the window
+  // is up.
+  text1_->hide();
+  QPointer<AcuitySetupWindow> self(this);
+  ctx().app->post([self]() {
+    if (self && !self->isClosing()) self->startTest();
+  });
+}
+
+void AcuitySetupWindow::tellFineLevels() {
+  SharedState& s = state();
+  const QString key = QStringLiteral("%1/%2/%3").arg(s.GratingPxPerMm, 0, 'g', 12).arg(s.PLDistanceCm).arg(s.ScreenWidthMm);
+  if (s.PLFineLevelNoticeFor == key) return;
+  s.PLFineLevelNoticeFor = key;
+  const QString notice = fineLevelNotice(s.GratingPxPerMm, s.PLDistanceCm);
+  if (!notice.isEmpty()) ctx().dialogs->notice(notice, QStringLiteral("EVU - PL Test"));
+}
+
+void AcuitySetupWindow::startTest() {
+  SharedState& s = state();
+  hideInstructions();
+  // Before the first display: levels this screen cannot show at their own stripe width.
+  tellFineLevels();
+  ctx().windows->open(kGrating, ShowMode::Modeless);
+  testStarted_ = true;
+  if (s.PLGrayAdjusting == -1) {
+    hscroll1_->blockSignals(true);
+    hscroll1_->setValue(s.PLGrayLevel);
+    hscroll1_->blockSignals(false);
+    const int h = height();
+    hscroll1_->move(150, h - 200);
+    command3_->move(50, h - 150);
+    hscroll1_->show();
+    command3_->show();
+    hscroll1_->setFocus();
+  }
+}
+
+void AcuitySetupWindow::hideInstructions() {
+  text1_->hide();
+  label2_->hide();
+  command1_->hide();
+  command2_->hide();
+}
+
+void AcuitySetupWindow::fillScreen() {
+  const QSize s = ctx().screen ? ctx().screen->sizePx() : size();
+  setGeometry(0, 0, s.width(), s.height());
+  update();
+}
+
+void AcuitySetupWindow::setLevelText(const QString& text) {
+  label1_->setText(text);
+  label1_->update();
+}
+
+void AcuitySetupWindow::labelTick() { label1_->setVisible(state().PLLevelLabelShown == -1); }
+
+void AcuitySetupWindow::toggleDistance(bool startRun) {
+  SharedState& s = state();
+  s.PLDistanceCm = s.PLDistanceCm == 50 ? 100 : 50;
+  ctx().dialogs->notice(QStringLiteral("Testing Distance changed to %1 cm").arg(s.PLDistanceCm));
+  reloadSetupWindow(ctx(), startRun);
+}
+
+void AcuitySetupWindow::leaveTest() { leaveAcuityTest(ctx()); }
+
+void AcuitySetupWindow::newGrating() { showNewGrating(ctx()); }
+
+void AcuitySetupWindow::toggleGrating() {
+  QWidget* grating = ctx().windows->find(kGrating);
+  if (grating && grating->isVisible()) {
+    grating->hide();
+    ctx().windows->close(kGrating);
+    activateWindow();
+    setFocus();
+    return;
+  }
+  state().PLAttemptIndex = 1;
+  ctx().windows->close(kGrating);
+  ctx().windows->open(kGrating, ShowMode::Modeless);
+}
+
+void AcuitySetupWindow::grayScrolled(int value) {
+  SharedState& s = state();
+  s.PLGrayLevel = value;
+  command3_->setText(shownText(grayButtonCaption(s.PLGrayLevel)));
+  hscroll1_->update();
+  newGrating();
+  grayChanged_ = true;
+}
+
+void AcuitySetupWindow::finishGrayAdjustment() {
+  SharedState& s = state();
+  s.PLGrayAdjusting = 0;
+  hscroll1_->hide();
+  command3_->hide();
+  s.PLTestDone = 0;
+  if (grayChanged_) s.PLGrayLevel = hscroll1_->value();
+  grayChanged_ = false;
+  reloadSetupWindow(ctx(), true);
+}
+
+void AcuitySetupWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F6: toggleDistance(true); return;
+    case Qt::Key_F9: toggleGrating(); return;
+    case Qt::Key_Escape: leaveTest(); return;
+    default: Form::keyPressEvent(event);
+  }
+}
+
+bool AcuitySetupWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == text1_ || watched == command1_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      leaveTest();
+      return true;
+    }
+    if (key == Qt::Key_F6) {
+      // From the instructions the run starts at once; from the button they stay.
+      toggleDistance(watched == text1_);
+      return true;
+    }
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void AcuitySetupWindow::mousePressEvent(QMouseEvent* event) {
+  if (testStarted_) newGrating();
+  Form::mousePressEvent(event);
+}
+
+void AcuitySetupWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (testStarted_) newGrating();
+  Form::mouseDoubleClickEvent(event);
+}
+
+bool AcuitySetupWindow::queryClose() {
+  // The grating window never outlives the window it stands on.
+  if (ctx().windows->isLoaded(kGrating)) ctx().windows->close(kGrating);
+  return true;
+}
+
+// ---- ways through the acuity windows ---------------------------------------------------
+
+void leaveAcuityTest(AppContext& ctx) {
+  SharedState& s = *ctx.state;
+  ctx.windows->close(kGrating);
+  ctx.windows->close(kSetup);
+  s.PLGrayLevel = s.PLGrayStored;
+  s.PLFineLevelNoticeFor.clear();
+  ctx.windows->open(QStringLiteral("mainC"), ShowMode::Modeless);
+}
+
+void reloadSetupWindow(AppContext& ctx, bool startRun) {
+  ctx.windows->close(kGrating);
+  ctx.windows->close(kSetup);
+  AppContext* c = &ctx;
+  c->app->post([c, startRun]() {
+    c->windows->open(kSetup, ShowMode::Modeless);
+    if (!startRun) return;
+    if (auto* setup = qobject_cast<AcuitySetupWindow*>(c->windows->find(kSetup)))
+      if (!setup->testStarted()) setup->startTest();
+  });
+}
+
+void showNewGrating(AppContext& ctx) {
+  if (auto* grating = qobject_cast<GratingWindow*>(ctx.windows->find(kGrating))) {
+    grating->newDisplay();
+    ctx.windows->show(kGrating);
+    return;
+  }
+  ctx.windows->open(kGrating, ShowMode::Modeless);
+}
+
+}  // namespace evu

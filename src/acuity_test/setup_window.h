@@ -1,0 +1,95 @@
+#pragma once
+// pl1: the acuity test's set-up window. A borderless light-gray window that first shows
+// the instructions with "&Start Test" and "E&xit"; once a run starts it fills the screen
+// behind the grating window (pl2) as the plain gray background, carrying the "VA Level"
+// label and, during a gray adjustment, the gray scroll bar and its finishing button.
+//
+// Every load sets a run up afresh (InitPLTest); the distance, the notation, the gray
+// level and a gray adjustment in progress carry over from the shared state.
+#include <QPointer>
+
+#include "platform/form.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace evu {
+
+class AcuitySetupWindow : public Form {
+  Q_OBJECT
+ public:
+  static constexpr double kDesignWidth = 16965;
+  static constexpr double kDesignHeight = 12150;
+  static constexpr int kLabelTimerMs = 10;
+
+  explicit AcuitySetupWindow(AppContext& ctx);
+  ~AcuitySetupWindow() override;
+
+  // ---- the window's operations ---------------------------------------------------------
+  // "&Start Test": the instructions go, the grating window comes up.
+  void startTest();
+  // F6: the other testing distance, with its notice; the window loads again and, with
+  // `startRun`, starts the run at once.
+  void toggleDistance(bool startRun);
+  // Esc, "E&xit": back to the main menu.
+  void leaveTest();
+  // F9 on the window: the grating window goes, or a new one comes.
+  void toggleGrating();
+  // The grating window loads: this window fills the screen behind it.
+  void fillScreen();
+  // The instructions, the distance label and both buttons go.
+  void hideInstructions();
+  // The Snellen text of the level shown.
+  void setLevelText(const QString& text);
+
+  bool testStarted() const { return testStarted_; }
+  QLabel* levelLabel() const { return label1_; }
+  QLabel* distanceLabel() const { return label2_; }
+  QPlainTextEdit* instructions() const { return text1_; }
+  QPushButton* startButton() const { return command1_; }
+  QPushButton* exitButton() const { return command2_; }
+  QScrollBar* grayScrollBar() const { return hscroll1_; }
+  QPushButton* grayFinishButton() const { return command3_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryClose() override;
+
+ private:
+  void grayScrolled(int value);
+  void finishGrayAdjustment();
+  void labelTick();
+  void newGrating();
+  void tellFineLevels();
+
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QPlainTextEdit* text1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QScrollBar* hscroll1_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  int labelTimer_ = -1;
+  bool testStarted_ = false;
+  bool shownOnce_ = false;
+  bool grayChanged_ = false;
+};
+
+// Ways through the acuity windows shared by its windows.
+// Every way out of the test: the acuity windows go, the gray level goes back to the
+// kept one, and the main menu loads afresh.
+void leaveAcuityTest(AppContext& ctx);
+// The set-up window loads again (with the grating window gone); with `startRun` its
+// "&Start Test" is pressed once it is up.
+void reloadSetupWindow(AppContext& ctx, bool startRun);
+// A new grating display: the loaded grating window draws one in place, otherwise it
+// loads.
+void showNewGrating(AppContext& ctx);
+
+}  // namespace evu

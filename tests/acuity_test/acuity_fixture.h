@@ -1,0 +1,61 @@
+#pragma once
+// The acuity windows behind the real router, on a 1920 x 1080 screen of 500 x 281 mm
+// (15 twips to the pixel: 28800 x 16200 twips), with the Caps Lock light faked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "acuity_test/grating_window.h"
+#include "acuity_test/setup_window.h"
+#include "platform/window_registration.h"
+#include "support/fake_platform.h"
+
+namespace evu::test {
+
+class AcuityFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerAllWindows(table);
+    p.windows.useRealWindows(p.ctx, table);
+    SharedState& s = p.state;
+    s.ScreenWidthMm = 500;
+    s.ScreenHeightMm = 281;
+    s.ScreenSizeEntered = -1;
+  }
+  void TearDown() override {
+    for (const char* name : {"pl2", "pl1", "mainC"}) p.windows.close(QString::fromLatin1(name));
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 10; ++i) {
+      p.app.runPosted();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+    }
+  }
+  AcuitySetupWindow* setup() const { return qobject_cast<AcuitySetupWindow*>(p.windows.find("pl1")); }
+  GratingWindow* grating() const { return qobject_cast<GratingWindow*>(p.windows.find("pl2")); }
+
+  // pl1 open with the run started (the grating up).
+  void startRun() {
+    p.windows.open(QStringLiteral("pl1"));
+    settle();
+    ASSERT_NE(setup(), nullptr);
+    setup()->startButton()->click();
+    settle();
+    ASSERT_NE(grating(), nullptr);
+  }
+  void key(int k, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    ASSERT_NE(grating(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(grating(), &press);
+    settle();
+  }
+
+  FakePlatform p;
+  WindowFactoryTable table;
+};
+
+}  // namespace evu::test
