@@ -189,34 +189,102 @@ void fillHatch(QPainter& p, const QPainterPath& path, const QColor& colour, int 
   applyDrawMode(p, mode);
 }
 
-void fillPathWithMode(QImage& target, const QPainterPath& path, const QColor& colour, int mode) {
-  if (target.isNull()) return;
-  {
-    QPainter p(&target);
-    applyDrawMode(p, mode);
-    p.setPen(Qt::NoPen);
-    p.fillPath(path, QColor(colour.red(), colour.green(), colour.blue()));
+// ---- ellipses and rings from kept pixel masks -------------------------------------------
+// The ball and the circles of the test screens are painted on every move, into a small
+// piece of the picture. Their pixels are found once per size, by filling the shape's path
+// with the painter, and kept as runs of pixels; painting is then the raster operation on
+// those runs. A shape at whole-pixel places covers the same pixels wherever it is, so the
+// result is the painter's own, pixel for pixel.
+
+// The runs of one shape: for each row from the top of its rectangle, the [x0, x1]
+// columns (from the rectangle's left) it covers; a row may hold several runs.
+struct ShapeMask {
+  struct Run {
+    int y, x0, x1;
+  };
+  std::vector<Run> runs;
+};
+
+// A filled ellipse, or a ring of `border` pixels inside the rectangle.
+struct ShapeKind {
+  bool ring = false;
+  int border = 0;
+  bool operator==(const ShapeKind&) const = default;
+};
+
+QPainterPath shapePath(const QRectF& rect, ShapeKind kind) {
+  QPainterPath path;
+  path.addEllipse(rect);
+  if (kind.ring) {
+    const int ringBorderPx = kind.border;
+    // One path with both ellipses and odd-even filling: every pixel of the ring is
+    // touched exactly once, which the XOR-like modes rely on.
+    path.setFillRule(Qt::OddEvenFill);
+    const QRectF inner = rect.adjusted(ringBorderPx, ringBorderPx, -ringBorderPx, -ringBorderPx);
+    if (inner.width() > 0 && inner.height() > 0) path.addEllipse(inner);
   }
-  restoreOpaque(target, path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+  return path;
+}
+
+ShapeMask makeMask(QSize size, ShapeKind kind) {
+  // A margin around the rectangle, in case the painter touches a pixel outside it.
+  constexpr int m = 2;
+  QImage scratch(size.width() + 2 * m, size.height() + 2 * m, QImage::Format_RGB32);
+  scratch.fill(Qt::black);
+  {
+    QPainter p(&scratch);
+    applyDrawMode(p, DrawMode::CopyPen);
+    p.setPen(Qt::NoPen);
+    p.fillPath(shapePath(QRectF(m, m, size.width(), size.height()), kind), Qt::white);
+  }
+  ShapeMask mask;
+  for (int y = 0; y < scratch.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width();) {
+      if ((line[x] & 0xffffffu) == 0) {
+        ++x;
+        continue;
+      }
+      const int x0 = x;
+      while (x < scratch.width() && (line[x] & 0xffffffu) != 0) ++x;
+      mask.runs.push_back({y - m, x0 - m, x - 1 - m});
+    }
+  }
+  return mask;
+}
+
+// The mask of a shape of `size`, made on first use and kept. A handful of sizes are in
+// use at a time (the ball, the circle, a preview); the kept ones are few and small.
+const ShapeMask& shapeMask(QSize size, ShapeKind kind) {
+  struct Entry {
+    QSize size;
+    ShapeKind kind;
+    ShapeMask mask;
+  };
+  thread_local std::vector<Entry> kept;
+  for (const Entry& e : kept)
+    if (e.size == size && e.kind == kind) return e.mask;
+  if (kept.size() >= 16) kept.erase(kept.begin());
+  kept.push_back({size, kind, makeMask(size, kind)});
+  return kept.back().mask;
+}
+
+void paintShape(QImage& target, const QRect& rect, ShapeKind kind, const QColor& colour, int mode) {
+  if (target.isNull() || rect.width() <= 0 || rect.height() <= 0) return;
+  if (!rect.adjusted(-2, -2, 2, 2).intersects(target.rect())) return;
+  const QRgb pen = colour.rgb() & 0xffffffu;
+  for (const ShapeMask::Run& r : shapeMask(rect.size(), kind).runs)
+    spanRop(target, rect.top() + r.y, rect.left() + r.x0, rect.left() + r.x1, pen, mode);
 }
 
 }  // namespace
 
 void paintEllipse(QImage& target, const QRect& rect, const QColor& fill, int mode) {
-  QPainterPath path;
-  path.addEllipse(QRectF(rect));
-  fillPathWithMode(target, path, fill, mode);
+  paintShape(target, rect, ShapeKind{}, fill, mode);
 }
 
 void paintRing(QImage& target, const QRect& rect, int borderPx, const QColor& colour, int mode) {
-  // One path with both ellipses and odd-even filling: every pixel of the ring is
-  // touched exactly once, which the XOR-like modes rely on.
-  QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
-  path.addEllipse(QRectF(rect));
-  const QRectF inner = QRectF(rect).adjusted(borderPx, borderPx, -borderPx, -borderPx);
-  if (inner.width() > 0 && inner.height() > 0) path.addEllipse(inner);
-  fillPathWithMode(target, path, colour, mode);
+  paintShape(target, rect, ShapeKind{true, borderPx}, colour, mode);
 }
 
 // ---- Canvas ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTest>
 
@@ -214,3 +215,47 @@ TEST(CanvasWide, AHatchedPolygonKeepsWhatLiesBetweenItsDiagonals) {
 
 }  // namespace
 }  // namespace evu
+
+// The ball and the circles are painted from kept pixel masks; they must give the pixels
+// the painter gives when it fills the same shapes with the same raster operation.
+TEST(Canvas, KeptShapeMasksPaintThePaintersOwnPixels) {
+  auto byPainter = [](QImage& img, const QRect& rect, int ringBorder, const QColor& c, int mode) {
+    QPainterPath path;
+    path.addEllipse(QRectF(rect));
+    if (ringBorder >= 0) {
+      path.setFillRule(Qt::OddEvenFill);
+      const QRectF inner = QRectF(rect).adjusted(ringBorder, ringBorder, -ringBorder, -ringBorder);
+      if (inner.width() > 0 && inner.height() > 0) path.addEllipse(inner);
+    }
+    {
+      QPainter p(&img);
+      applyDrawMode(p, mode);
+      p.setPen(Qt::NoPen);
+      p.fillPath(path, QColor(c.red(), c.green(), c.blue()));
+    }
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, img.pixel(x, y) | 0xff000000u);
+  };
+  QImage ground(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < ground.height(); ++y)
+    for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  struct Case { QRect rect; int ringBorder; int mode; };  // ringBorder -1: a filled ellipse
+  const Case cases[] = {
+      {{10, 10, 33, 33}, -1, DrawMode::CopyPen},    {{11, 7, 33, 33}, -1, DrawMode::MergeNotPen},
+      {{4, 5, 1, 1}, -1, DrawMode::XorPen},         {{3, 2, 20, 9}, -1, DrawMode::NotXorPen},
+      {{-12, -9, 40, 40}, -1, DrawMode::MergePen},  {{70, 50, 33, 33}, -1, DrawMode::Invert},
+      {{5, 6, 60, 60}, 6, DrawMode::MergePen},      {{6, 5, 61, 59}, 3, DrawMode::XorPen},
+      {{20, 20, 10, 10}, 6, DrawMode::CopyPen},     {{30, 10, 12, 12}, 0, DrawMode::XorPen},
+      {{-30, 40, 80, 80}, 5, DrawMode::NotMergePen},
+  };
+  for (const Case& c : cases) {
+    const QColor colour(170, 128, 60);
+    QImage expected = ground.copy();
+    byPainter(expected, c.rect, c.ringBorder, colour, c.mode);
+    QImage got = ground.copy();
+    if (c.ringBorder < 0) paintEllipse(got, c.rect, colour, c.mode);
+    else paintRing(got, c.rect, c.ringBorder, colour, c.mode);
+    EXPECT_EQ(got, expected) << c.rect.x() << "," << c.rect.y() << " " << c.rect.width() << "x"
+                             << c.rect.height() << " ring " << c.ringBorder << " mode " << c.mode;
+  }
+}
