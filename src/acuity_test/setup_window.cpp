@@ -285,12 +285,16 @@ bool AcuitySetupWindow::queryClose() {
 
 // ---- ways through the acuity windows ---------------------------------------------------
 
-void leaveAcuityTest(AppContext& ctx) {
-  SharedState& s = *ctx.state;
+void closeAcuityWindows(AppContext& ctx) {
   ctx.windows->close(kGrating);
   ctx.windows->close(kSetup);
+  ctx.state->PLFineLevelNoticeFor.clear();
+}
+
+void leaveAcuityTest(AppContext& ctx) {
+  SharedState& s = *ctx.state;
+  closeAcuityWindows(ctx);
   s.PLGrayLevel = s.PLGrayStored;
-  s.PLFineLevelNoticeFor.clear();
   ctx.windows->open(QStringLiteral("mainC"), ShowMode::Modeless);
 }
 

@@ -85,6 +85,9 @@ class AcuitySetupWindow : public Form {
 // Every way out of the test: the acuity windows go, the gray level goes back to the
 // kept one, and the main menu loads afresh.
 void leaveAcuityTest(AppContext& ctx);
+// The acuity windows close (the grating window, then the set-up window) and the test's
+// session ends; the gray level stays as it is.
+void closeAcuityWindows(AppContext& ctx);
 // The set-up window loads again (with the grating window gone); with `startRun` its
 // "&Start Test" is pressed once it is up.
 void reloadSetupWindow(AppContext& ctx, bool startRun);

@@ -88,20 +88,10 @@ QString keyOf(const AppContext& ctx) {
 }
 }  // namespace
 
-bool savePLGrayLevel(AppContext& ctx, int grayLevel, QString* error) {
-  SharedState& s = *ctx.state;
-  s.CipherInput = composePasswordText(grayLevel);
-  s.EncipherMode = -1;
-  Form3(s, keyOf(ctx));
-  s.EncipherMode = 0;
-  const QByteArray line = toFileBytes(QLatin1Char('"') + s.CipherOutput + QLatin1Char('"')) + "\r\n";
-
-  const FileWrite w = writeFileAtomically(passwordFilePath(ctx), line);
-  if (!w.ok && error) *error = w.reason;
-  return w.ok;
-}
-
-std::optional<int> readSavedPLGrayLevel(const AppContext& ctx) {
+namespace {
+// The plain record of the password file, or nullopt when there is none that deciphers
+// under the current key.
+std::optional<QString> readPasswordText(const AppContext& ctx) {
   const FileRead r = readRegularFile(passwordFilePath(ctx), kMaxSettingsFileBytes);
   if (!r.ok()) return std::nullopt;
   const qsizetype end = r.bytes.indexOf('\n');
@@ -114,9 +104,41 @@ std::optional<int> readSavedPLGrayLevel(const AppContext& ctx) {
   scratch.CipherInput = line.mid(1, line.size() - 2);
   scratch.EncipherMode = 0;
   if (!Form3(scratch, keyOf(ctx))) return std::nullopt;
+  return scratch.CipherOutput;
+}
+}  // namespace
+
+QString withPLGrayLevel(const QString& record, int grayLevel) {
+  const qsizetype star = record.indexOf(QLatin1Char('*'));
+  if (star < 0) return composePasswordText(grayLevel);
+  static const QRegularExpression numberRx(QStringLiteral("^ *-?[0-9]*"));
+  const QString head = record.left(star);
+  const qsizetype numberEnd = numberRx.match(head).capturedLength();
+  return numberText(grayLevel) + head.mid(numberEnd) + record.mid(star);
+}
+
+bool savePLGrayLevel(AppContext& ctx, int grayLevel, QString* error) {
+  SharedState& s = *ctx.state;
+  // Only the level changes: the password and the reserved pieces of a file already
+  // there are written back as they were.
+  const std::optional<QString> kept = readPasswordText(ctx);
+  s.CipherInput = kept ? withPLGrayLevel(*kept, grayLevel) : composePasswordText(grayLevel);
+  s.EncipherMode = -1;
+  Form3(s, keyOf(ctx));
+  s.EncipherMode = 0;
+  const QByteArray line = toFileBytes(QLatin1Char('"') + s.CipherOutput + QLatin1Char('"')) + "\r\n";
+
+  const FileWrite w = writeFileAtomically(passwordFilePath(ctx), line);
+  if (!w.ok && error) *error = w.reason;
+  return w.ok;
+}
+
+std::optional<int> readSavedPLGrayLevel(const AppContext& ctx) {
+  const std::optional<QString> record = readPasswordText(ctx);
+  if (!record) return std::nullopt;
   static const QRegularExpression levelRx(QStringLiteral("^ ?(-?[0-9]{1,5})\\*?"));
-  const auto m = levelRx.match(scratch.CipherOutput);
-  if (!m.hasMatch() || !scratch.CipherOutput.contains(QStringLiteral("**"))) return std::nullopt;
+  const auto m = levelRx.match(*record);
+  if (!m.hasMatch() || record->count(QLatin1Char('*')) < 2) return std::nullopt;
   const int level = m.captured(1).toInt();
   if (level < 0 || level > 255) return std::nullopt;
   return level;
@@ -137,6 +159,9 @@ void runPLContrast(AppContext& ctx) {
   if (!savePLGrayLevel(ctx, s.PLGrayLevel, &why)) {
     ctx.dialogs->message({QStringLiteral("The PL Test gray scale could not be saved.") + QStringLiteral("\r\n") + why,
                           QString(), MsgButtons::Ok, MsgIcon::Exclamation});
+    // The run is over all the same: a finished flag left standing would bring the list
+    // back at every later grating.
+    s.PLTestDone = 0;
     return;
   }
   ctx.dialogs->notice(QStringLiteral("PL Gray contrast change has been saved"));

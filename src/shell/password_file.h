@@ -51,9 +51,15 @@ QString composePasswordText(int grayLevel, const QString& reservedA = QString(),
 // Path of the password file.
 QString passwordFilePath(const AppContext& ctx);
 
+// The plain record `record` with its gray level replaced by `grayLevel`; everything
+// from the level's end on (first reserved piece, password, second piece) kept. A record
+// without "*" gives the plain record of composePasswordText.
+QString withPLGrayLevel(const QString& record, int grayLevel);
+
 // Writes `grayLevel` into the password file, replacing it whole (never a half-written
-// file: the old one stays until the new one is complete). False, with `error` set, when
-// the file could not be written.
+// file: the old one stays until the new one is complete). Only the level changes: the
+// password and reserved pieces of a file that reads under the current key are kept.
+// False, with `error` set, when the file could not be written.
 bool savePLGrayLevel(AppContext& ctx, int grayLevel, QString* error = nullptr);
 
 // The gray level kept in the password file, for the acuity test to start from when it
@@ -65,8 +71,9 @@ std::optional<int> readSavedPLGrayLevel(const AppContext& ctx);
 // gray level (PLTestDone -1 and PLGrayLevel differs from PLGrayStored): asks whether to
 // keep it. No: the level goes back to PLGrayStored and PLTestDone to 0. Yes: the file is
 // written; only when that succeeded "PL Gray contrast change has been saved" is shown,
-// PLGrayStored takes the level and PLTestDone becomes 0; a failed write is reported and
-// changes none of the three. Does nothing in any other state.
+// PLGrayStored takes the level and PLTestDone becomes 0; a failed write is reported,
+// PLTestDone becomes 0 (the run is over) and both levels stay as they were. Does
+// nothing in any other state.
 void runPLContrast(AppContext& ctx);
 
 }  // namespace evu

@@ -29,4 +29,9 @@ namespace evu {
 void requestPrint(AppContext& ctx, QWidget* window, const QString& kind,
                   std::function<void()> whenClosed = {});
 
+// The same, telling `whenClosed` whether a page went to the printer (false when the
+// print window was cancelled, the print failed, or nothing could be printed).
+void requestPrintReporting(AppContext& ctx, QWidget* window, const QString& kind,
+                           std::function<void(bool printed)> whenClosed);
+
 }  // namespace evu

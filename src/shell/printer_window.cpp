@@ -266,6 +266,7 @@ void SPrinter::PrForm() {
   if (printers) printers->setOrientation(PageOrientation::Portrait);
   HiddenPict_ = QImage();
 
+  if (sent) emit pagePrinted();
   // The window may go at the next turn of the event loop: only locals from here on.
   close();
   c.app->processEvents();

@@ -39,6 +39,10 @@ class SPrinter : public Form {
   // Captures the result window and prints it on one page; the print window closes.
   void PrForm();
 
+ signals:
+  // A page went to the printer (emitted before the print window closes).
+  void pagePrinted();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

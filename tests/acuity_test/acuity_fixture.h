@@ -25,7 +25,7 @@ class AcuityFixture : public ::testing::Test {
     s.ScreenSizeEntered = -1;
   }
   void TearDown() override {
-    for (const char* name : {"pl2", "pl1", "mainC"}) p.windows.close(QString::fromLatin1(name));
+    for (const char* name : {"FaceCatch", "SPrinter", "VAList", "pl2", "pl1", "mainC"}) p.windows.close(QString::fromLatin1(name));
     settle();
   }
   void settle() {

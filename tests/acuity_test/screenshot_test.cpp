@@ -6,7 +6,11 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <QLineEdit>
+
 #include "acuity_test/acuity_fixture.h"
+#include "acuity_test/face_catch.h"
+#include "acuity_test/result_list.h"
 
 namespace evu::test {
 namespace {
@@ -46,6 +50,52 @@ TEST_F(AcuityScreenshot, SetUpWindowAndGratings) {
   key(Qt::Key_F7);
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   ASSERT_TRUE(screenDuringRun(setup(), grating()).save(QDir(folder).filePath(QStringLiteral("acuity_square_grating.png"))));
+
+  // The face over the gray screen, after two jumps.
+  key(Qt::Key_F12);
+  auto* face = qobject_cast<FaceCatch*>(p.windows.find("FaceCatch"));
+  ASSERT_NE(face, nullptr);
+  p.random.setFixed(0.3);
+  p.clock.advance(1000);
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  QImage faceShot;
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && setup()->screen())
+    faceShot = setup()->screen()->grabWindow(0).toImage();
+  if (faceShot.isNull()) {
+    faceShot = setup()->grab().toImage();
+    QPainter painter(&faceShot);
+    painter.drawPixmap(face->pos(), face->grab());
+  }
+  ASSERT_TRUE(faceShot.save(QDir(folder).filePath(QStringLiteral("acuity_face.png"))));
+  QTest::keyClick(face->picture(), Qt::Key_Escape);
+  settle();
+
+  // A run answered in full, some answers wrong, and the list with its test data.
+  p.windows.close(QStringLiteral("pl1"));
+  settle();
+  p.windows.open(QStringLiteral("pl1"));
+  settle();
+  setup()->startButton()->click();
+  settle();
+  for (int i = 0; i < 33 && grating(); ++i) {
+    p.random.setFixed((i * 7) % 3 == 0 ? 0.0 : 0.5);
+    const bool right = p.state.GratingSide == QLatin1String("R");
+    const bool miss = p.state.PLLevelIndex >= 8 && i % 2 == 0;
+    key(right != miss ? Qt::Key_Right : Qt::Key_Left);
+  }
+  settle();
+  auto* list = qobject_cast<ResultList*>(p.windows.find("VAList"));
+  ASSERT_NE(list, nullptr);
+  const char* data[] = {"Baby Example", "01-02-2025", "B123", "Dr Rowe", "13-12-2026"};
+  for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  QPixmap shot;
+  if (QScreen* screen = list->screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QRect frame = list->frameGeometry();
+    shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  }
+  if (shot.isNull()) shot = list->grab();
+  ASSERT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("VAList.png"))));
 }
 
 }  // namespace

@@ -79,6 +79,32 @@ TEST(PasswordFile, GrayLevel150WritesTwelveBytesReplacedBySecondSaveAndReadsBack
   EXPECT_NE(readSavedPLGrayLevel(p.ctx), 96);
 }
 
+TEST(PasswordFile, SavingALevelKeepsThePasswordAndReservedPiecesOfTheFile) {
+  EXPECT_EQ(withPLGrayLevel(QStringLiteral(" 128ab*secret*tail"), 150), QStringLiteral(" 150ab*secret*tail"));
+  EXPECT_EQ(withPLGrayLevel(QStringLiteral("128*x*"), 96), QStringLiteral(" 96*x*"));
+  EXPECT_EQ(withPLGrayLevel(QStringLiteral("no stars"), 96), QStringLiteral(" 96**"));
+
+  FakePlatform p;
+  // A file another installation wrote: a password and both reserved pieces.
+  p.state.CipherInput = QStringLiteral(" 128ab*secret*tail");
+  p.state.EncipherMode = -1;
+  Form3(p.state, p.settings.passwordKey);
+  p.state.EncipherMode = 0;
+  const QString path = p.path(QStringLiteral("proguser.dat"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("\"") + p.state.CipherOutput.toLatin1() + "\"\r\n");
+  f.close();
+  EXPECT_EQ(readSavedPLGrayLevel(p.ctx), 128);
+
+  ASSERT_TRUE(savePLGrayLevel(p.ctx, 150));
+  EXPECT_EQ(readSavedPLGrayLevel(p.ctx), 150);
+  const QByteArray bytes = fileBytes(path);
+  p.state.CipherInput = QString::fromLatin1(bytes.mid(1, bytes.size() - 4));
+  Form3(p.state, p.settings.passwordKey);
+  EXPECT_EQ(p.state.CipherOutput, QStringLiteral(" 150ab*secret*tail"));
+}
+
 TEST(PasswordFile, KeepingAChangedGrayLevel) {
   // Yes: written, then announced, and the level counts as stored.
   {
@@ -108,7 +134,7 @@ TEST(PasswordFile, KeepingAChangedGrayLevel) {
     EXPECT_EQ(p.state.PLTestDone, 0);
     EXPECT_FALSE(QFile::exists(p.path(QStringLiteral("proguser.dat"))));
   }
-  // A write that fails is reported and changes nothing.
+  // A write that fails is reported; the run counts as over, the levels stay.
   {
     FakePlatform p;
     p.state.AppFolder = p.path(QStringLiteral("missing/"));
@@ -118,7 +144,7 @@ TEST(PasswordFile, KeepingAChangedGrayLevel) {
     runPLContrast(p.ctx);
     EXPECT_FALSE(p.dialogs.sawText(QStringLiteral("PL Gray contrast change has been saved")));
     EXPECT_EQ(p.dialogs.shown().size(), 2);
-    EXPECT_EQ(p.state.PLTestDone, -1);
+    EXPECT_EQ(p.state.PLTestDone, 0);
     EXPECT_EQ(p.state.PLGrayStored, 128);
     EXPECT_EQ(p.state.PLGrayLevel, 150);
   }

@@ -1,0 +1,115 @@
+#include "acuity_test/face_catch.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace evu {
+
+namespace {
+
+// Shows the face picture; it is the window's only control that takes the keys.
+class FacePicture : public QWidget {
+ public:
+  FacePicture(const QImage* face, QWidget* parent) : QWidget(parent), face_(face) {
+    setObjectName(QStringLiteral("Picture1"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, *face_);
+  }
+
+ private:
+  const QImage* face_;
+};
+
+}  // namespace
+
+QImage FaceCatch::drawFace(const QSize& size, const QColor& back) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(back);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(Qt::black);
+  // The face, its eyes and nose.
+  p.setPen(QPen(ink, 1));
+  p.setBrush(QColor(255, 255, 0));
+  p.drawEllipse(QPointF(150, 150), 150, 150);
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPointF(90, 100), 40, 40);
+  p.drawEllipse(QPointF(200, 100), 40, 40);
+  p.drawEllipse(QPointF(150, 180), 25, 25);
+  // The smile: an arc about (150, 200), 70 across and 52.5 high, from 3.4 to 6 radians
+  // counter-clockwise from the right (the lower part of the ellipse).
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ink, 20, Qt::SolidLine, Qt::RoundCap));
+  const QRectF box(150 - 70, 200 - 52.5, 140, 105);
+  const double startDeg = 3.4 * 180 / M_PI, spanDeg = (6.0 - 3.4) * 180 / M_PI;
+  p.drawArc(box, static_cast<int>(std::lround(startDeg * 16)), static_cast<int>(std::lround(spanDeg * 16)));
+  return img;
+}
+
+QPoint FaceCatch::jumpTarget(double r1, double r2) {
+  return QPoint(static_cast<int>(std::floor(r1 * 391 + 20)), static_cast<int>(std::floor(r2 * 231 + 20)));
+}
+
+FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
+  const SharedState& s = state();
+  const QColor back = s.PLBackColor.isValid() ? s.PLBackColor : QColor(192, 192, 192);
+  setWindowTitle(QStringLiteral("Face Catch"));
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, back);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  resizeTwips(kWidthTwips, kHeightTwips);
+  centreOnScreen();
+  face_ = drawFace(QSize(pxX(kPictureTwips), pxY(kPictureTwips)), back);
+  picture_ = new FacePicture(&face_, this);
+  placeTwips(picture_, kPictureLeftTwips, kPictureTopTwips, kPictureTwips, kPictureTwips);
+  picture_->installEventFilter(this);
+  picture_->setFocus();
+  moveCount_ = 0;
+  if (ctx.clock) timer_ = ctx.clock->every(kTickMs, [this]() { tick(); });
+}
+
+FaceCatch::~FaceCatch() { stopTimer(); }
+
+void FaceCatch::stopTimer() {
+  if (timer_ >= 0 && ctx().clock) ctx().clock->cancel(timer_);
+  timer_ = -1;
+}
+
+void FaceCatch::tick() {
+  SharedState& s = state();
+  AppContext& c = ctx();
+  if (s.FaceCatchRunning == 0) {
+    stopTimer();
+    close();
+    return;
+  }
+  const double r1 = c.random ? c.random->next() : 0.0;
+  const double r2 = c.random ? c.random->next() : 0.0;
+  picture_->move(jumpTarget(r1, r2));
+  if (++moveCount_ < kMoves) return;
+  stopTimer();
+  s.FaceCatchRunning = 0;
+  close();
+  c.windows->open(QStringLiteral("pl2"), ShowMode::Modeless);
+}
+
+bool FaceCatch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == picture_ && event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) state().FaceCatchRunning = 0;
+    stopTimer();
+    close();
+    return true;
+  }
+  return Form::eventFilter(watched, event);
+}
+
+}  // namespace evu
