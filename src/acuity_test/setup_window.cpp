@@ -285,7 +285,16 @@ bool AcuitySetupWindow::queryClose() {
 
 // ---- ways through the acuity windows ---------------------------------------------------
 
+namespace {
+// The attention face never brings a grating back over windows that have gone.
+void endFace(AppContext& ctx) {
+  ctx.windows->close(QStringLiteral("FaceCatch"));
+  ctx.state->FaceCatchRunning = 0;
+}
+}  // namespace
+
 void closeAcuityWindows(AppContext& ctx) {
+  endFace(ctx);
   ctx.windows->close(kGrating);
   ctx.windows->close(kSetup);
   ctx.state->PLFineLevelNoticeFor.clear();
@@ -299,6 +308,7 @@ void leaveAcuityTest(AppContext& ctx) {
 }
 
 void reloadSetupWindow(AppContext& ctx, bool startRun) {
+  endFace(ctx);
   ctx.windows->close(kGrating);
   ctx.windows->close(kSetup);
   AppContext* c = &ctx;

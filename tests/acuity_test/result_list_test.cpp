@@ -222,6 +222,19 @@ TEST_F(ResultListTest, TheFaceJumpsTenTimesThenTheGratingComesBack) {
     setup()->toggleGrating();  // brought back from the set-up window
     settle();
   }
+
+  // Leaving the test while the face runs ends it: no grating comes back afterwards.
+  key(Qt::Key_F12);
+  ASSERT_NE(p.windows.find("FaceCatch"), nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(setup(), &esc);
+  settle();
+  EXPECT_EQ(p.windows.find("FaceCatch"), nullptr);
+  EXPECT_EQ(p.state.FaceCatchRunning, 0);
+  p.clock.advance(6000);
+  settle();
+  EXPECT_EQ(grating(), nullptr);
+  EXPECT_EQ(setup(), nullptr);
 }
 
 TEST_F(ResultListTest, TheFaceIsYellowOnTheTestsGray) {
