@@ -15,7 +15,7 @@ void ResultCommands::help(const QStringList& lines) const {
 }
 
 void ResultCommands::move(MoveKind kind, const std::function<void(int)>& show) const {
-  const MoveResult r = moveAmongTests(*ctx.state, kind);
+  const MoveResult r = moveAmongTests(*ctx.state, kind, newest);
   if (!r.message.isEmpty()) ctx.dialogs->notice(r.message, title);
   if (r.show) show(*r.show);
 }
@@ -25,7 +25,7 @@ void ResultCommands::insert(InsertPolicy policy, const std::function<void(int)>&
     const auto answer = ctx.dialogs->input(
         {QStringLiteral("Enter the number of the test to diplay"), askTitle(), QString(), std::nullopt});
     if (!answer || answer->isEmpty()) return;
-    const InsertOutcome o = insertAnswer(*ctx.state, *answer, policy);
+    const InsertOutcome o = insertAnswer(*ctx.state, *answer, policy, newest);
     if (!o.message.isEmpty()) {
       ctx.dialogs->notice(o.message, title);
       return;
@@ -39,7 +39,7 @@ void ResultCommands::insert(InsertPolicy policy, const std::function<void(int)>&
 
 void ResultCommands::save(const std::function<void()>& closed) const {
   const SharedState& s = *ctx.state;
-  if (!savesAnyState && !newestMaySave(s)) {
+  if (!savesAnyState && !newestMaySave(s, newest)) {
     ctx.dialogs->notice(QStringLiteral("Before saving your file please complete test no  ") + countText(s.TestCount), title);
     return;
   }
@@ -49,7 +49,7 @@ void ResultCommands::save(const std::function<void()>& closed) const {
 void ResultCommands::leave(const std::function<void()>& leave) const {
   const SharedState& s = *ctx.state;
   if (unsavedFlag(s, unsaved) != 0) {
-    if (savesAnyState || newestMaySave(s)) {
+    if (savesAnyState || newestMaySave(s, newest)) {
       const MsgAnswer a = ctx.dialogs->ask(QStringLiteral("Would you like to save test no: ") + countText(s.TestCount),
                                            MsgButtons::YesNoCancel, askTitle());
       if (a == MsgAnswer::Cancel) return;

@@ -31,6 +31,8 @@ struct ResultCommands {
   // Yes to the save question leaves only once the file was really saved (the unsaved
   // flag cleared); a cancelled or failed save keeps the window open.
   bool leavesOnlyWhenSaved = false;
+  // What makes the newest test unfinished (moves, Insert, F10, the save question).
+  NewestRule newest = NewestRule::BothEyes;
 
   // F1: the lines, each followed by the line break (set to CR LF first).
   void help(const QStringList& lines) const;

@@ -110,6 +110,27 @@ QString missingEyeMessage(const SharedState& state) {
   return text + countText(state.TestCount);
 }
 
+bool newestWaits(const SharedState& state, NewestRule rule) {
+  if (rule == NewestRule::BSVPending) return state.TestCount >= 2 && state.BSVTestPending == -1;
+  return newestMissesEye(state);
+}
+
+QString newestWaitsMessage(const SharedState& state, NewestRule rule) {
+  if (rule == NewestRule::BSVPending)
+    return QStringLiteral("Please perform both eyes test no  ") + countText(state.TestCount);
+  return missingEyeMessage(state);
+}
+
+bool newestMaySave(const SharedState& state, NewestRule rule) {
+  if (rule == NewestRule::BSVPending) return state.TestCount >= 1 && state.BSVTestPending != -1;
+  return newestMaySave(state);
+}
+
+bool newestComplete(const SharedState& state, NewestRule rule) {
+  if (rule == NewestRule::BSVPending) return state.TestCount != 0 && state.BSVTestPending != -1;
+  return newestComplete(state);
+}
+
 QString countText(int n) { return numberText(n); }
 
 QStringList oneEyeTestNumberParts(const SharedState& state, bool rightEye) {
@@ -148,10 +169,10 @@ int unsavedFlag(const SharedState& state, UnsavedFlag which) {
   return which == UnsavedFlag::Chart ? state.ChartUnsaved : state.FieldUnsaved;
 }
 
-bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which) {
+bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which, NewestRule rule) {
   // Only the test just completed is stamped: a start time left by a test that is not
   // complete waits for that test.
-  if (unsavedFlag(state, which) != 1 || !(state.TestStartSec > 0) || !newestComplete(state)) return false;
+  if (unsavedFlag(state, which) != 1 || !(state.TestStartSec > 0) || !newestComplete(state, rule)) return false;
   state.TestEndSec = nowSec;
   double seconds = state.TestEndSec - state.TestStartSec;
   if (seconds < 0) seconds += kSecondsPerDay;  // the test ran across midnight
@@ -185,7 +206,7 @@ ResultLabels resultLabels(const SharedState& state) {
   return l;
 }
 
-MoveResult moveAmongTests(const SharedState& state, MoveKind kind) {
+MoveResult moveAmongTests(const SharedState& state, MoveKind kind, NewestRule rule) {
   const int shown = state.ShownTestIndex;
   const int count = state.TestCount;
   const QString first = QStringLiteral("Test number 1 is displayed");
@@ -195,7 +216,7 @@ MoveResult moveAmongTests(const SharedState& state, MoveKind kind) {
   if ((shown < 0 || shown >= count) && kind != MoveKind::End) {
     // The index names no test held: the nearest test held is shown.
     if (kind == MoveKind::Home || shown < 0) r.show = 0;
-    else r.show = newestMissesEye(state) ? count - 2 : count - 1;
+    else r.show = newestWaits(state, rule) ? count - 2 : count - 1;
     return r;
   }
   switch (kind) {
@@ -208,13 +229,13 @@ MoveResult moveAmongTests(const SharedState& state, MoveKind kind) {
       else r.show = 0;
       break;
     case MoveKind::PageDown:
-      if (shown == count - 2 && newestMissesEye(state)) r.message = missingEyeMessage(state);
+      if (shown == count - 2 && newestWaits(state, rule)) r.message = newestWaitsMessage(state, rule);
       else if (shown >= count - 1) r.message = last;
       else r.show = shown + 1;
       break;
     case MoveKind::End:
-      if (newestMissesEye(state)) {
-        r.message = missingEyeMessage(state);
+      if (newestWaits(state, rule)) {
+        r.message = newestWaitsMessage(state, rule);
         if (shown != count - 2) r.show = count - 2;
       } else if (shown == count - 1) {
         r.message = last;
@@ -232,13 +253,14 @@ std::optional<int> insertAnswerIndex(const QString& answer, int testCount) {
   return static_cast<int>(v) - 1;
 }
 
-InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy) {
+InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy,
+                           NewestRule rule) {
   InsertOutcome o;
   const auto index = insertAnswerIndex(answer, state.TestCount);
   if (!index) return o;
   if (policy == InsertPolicy::RefuseIncompleteNewest && *index == state.TestCount - 1 &&
-      !newestComplete(state)) {
-    o.message = missingEyeMessage(state);
+      !newestComplete(state, rule)) {
+    o.message = newestWaitsMessage(state, rule);
     return o;
   }
   o.show = index;

@@ -44,6 +44,17 @@ bool newestComplete(const SharedState& state);
 // test, or empty when both are done.
 QString missingEyeMessage(const SharedState& state);
 
+// What makes the newest test unfinished: an eye not yet accepted (chart, deviation and
+// UFOF tests), or a field-of-BSV test whose data were entered but which has not been
+// run (BSVTestPending), whichever eyes are booked.
+enum class NewestRule { BothEyes, BSVPending };
+// Page Down / End refuse the newest test: two or more tests and the newest unfinished.
+bool newestWaits(const SharedState& state, NewestRule rule);
+// The notice of that refusal, with the count.
+QString newestWaitsMessage(const SharedState& state, NewestRule rule);
+bool newestMaySave(const SharedState& state, NewestRule rule);
+bool newestComplete(const SharedState& state, NewestRule rule);
+
 // A whole number written as the program prints it: a leading blank for the sign.
 QString countText(int n);
 
@@ -74,7 +85,8 @@ int unsavedFlag(const SharedState& state, UnsavedFlag which);
 // completed (its results unsaved, `which`): minutes from TestStartSec to `nowSec`
 // (seconds since midnight, a test run across midnight counted through it) as "0.00";
 // then TestStartSec and TestEndSec become 0. Returns true when it wrote.
-bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which = UnsavedFlag::Chart);
+bool stampTestingTime(SharedState& state, double nowSec, UnsavedFlag which = UnsavedFlag::Chart,
+                      NewestRule rule = NewestRule::BothEyes);
 
 struct ResultLabels {
   QString patientCaption, patientName, dateOfBirth, sex, fileNumber, examiner, testTime,
@@ -91,7 +103,7 @@ struct MoveResult {
   QString message;          // shown first when not empty
   std::optional<int> show;  // the test index to show afterwards, when it changes
 };
-MoveResult moveAmongTests(const SharedState& state, MoveKind kind);
+MoveResult moveAmongTests(const SharedState& state, MoveKind kind, NewestRule rule = NewestRule::BothEyes);
 
 // Insert: the test index for an answer, or nothing when it names no test (whole
 // numbers 1 to TestCount only).
@@ -106,7 +118,8 @@ struct InsertOutcome {
   QString message;          // a refusal: shown, and the key ends
   // neither: the answer names no test, ask again
 };
-InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy);
+InsertOutcome insertAnswer(const SharedState& state, const QString& answer, InsertPolicy policy,
+                           NewestRule rule = NewestRule::BothEyes);
 
 // ---- the note boxes ----------------------------------------------------------------------
 // The text a note box shows for a stored note (CR LF line breaks as the box's own).

@@ -142,22 +142,27 @@ void wideSegment(QImage& image, QPoint a, QPoint b, int width, QRgb pen, int mod
   }
 }
 
-// The inside of a polygon (odd-even rule, pixel centres) hatched with crossing
-// diagonals 8 pixels apart, aligned to the image as a hatch brush is; the pixels
-// between the diagonals keep what they hold.
-void hatchPolygon(QImage& image, const QPolygon& poly, QRgb pen, int mode) {
-  if (poly.size() < 3) return;
-  const QRect box = poly.boundingRect();
+// The inside of one or more polygons (odd-even rule over all their edges, pixel
+// centres) hatched with crossing diagonals 8 pixels apart, aligned to the image as a
+// hatch brush is; the pixels between the diagonals keep what they hold.
+void hatchPolygons(QImage& image, const QVector<QPolygon>& polys, QRgb pen, int mode) {
+  QRect box;
+  for (const QPolygon& poly : polys)
+    if (poly.size() >= 3) box = box.united(poly.boundingRect());
+  if (box.isNull()) return;
   std::vector<double> xs;
-  const int n = static_cast<int>(poly.size());
   const int width = image.width();
   for (int y = std::max(box.top(), 0); y <= box.bottom() && y < image.height(); ++y) {
     xs.clear();
-    for (int i = 0; i < n; ++i) {
-      const QPoint& p = poly[i];
-      const QPoint& q = poly[(i + 1) % n];
-      if ((p.y() <= y && q.y() > y) || (q.y() <= y && p.y() > y))
-        xs.push_back(p.x() + static_cast<double>(y - p.y()) * (q.x() - p.x()) / (q.y() - p.y()));
+    for (const QPolygon& poly : polys) {
+      const int n = static_cast<int>(poly.size());
+      if (n < 3) continue;
+      for (int i = 0; i < n; ++i) {
+        const QPoint& p = poly[i];
+        const QPoint& q = poly[(i + 1) % n];
+        if ((p.y() <= y && q.y() > y) || (q.y() <= y && p.y() > y))
+          xs.push_back(p.x() + static_cast<double>(y - p.y()) * (q.x() - p.x()) / (q.y() - p.y()));
+      }
     }
     std::sort(xs.begin(), xs.end());
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -416,17 +421,31 @@ void Canvas::circle(double x, double y, double r, const QColor& colour) {
   restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
 }
 
-void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) {
-  if (image_.isNull() || points.isEmpty()) return;
-  QPolygon px;
-  px.reserve(points.size());
-  for (const QPointF& u : points) px << pixel(u.x(), u.y());
+void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) { polygons({points}, colour); }
+
+void Canvas::polygons(const QVector<QVector<QPointF>>& outlines, const QColor& colour) {
+  if (image_.isNull()) return;
+  QVector<QPolygon> px;
+  QRect bounds;
+  for (const QVector<QPointF>& outline : outlines) {
+    if (outline.isEmpty()) continue;
+    QPolygon poly;
+    poly.reserve(outline.size());
+    for (const QPointF& u : outline) poly << pixel(u.x(), u.y());
+    bounds = bounds.united(poly.boundingRect());
+    px << poly;
+  }
+  if (px.isEmpty()) return;
   // Copy-pen hatches and borders (the usual case) go pixel by pixel; a border pixel
   // where two edges meet is set twice, which copy-pen allows.
   if (drawMode_ == DrawMode::CopyPen && fillStyle_ != FillStyle::Solid && drawWidth_ > 1) {
-    if (fillStyle_ == FillStyle::DiagonalCross) hatchPolygon(image_, px, fill_.rgb() & 0xffffffu, drawMode_);
-    const QRgb pen = colour.rgb() & 0xffffffu;
-    for (int i = 0; i < px.size(); ++i) wideSegment(image_, px[i], px[(i + 1) % px.size()], drawWidth_, pen, drawMode_);
+    if (fillStyle_ == FillStyle::DiagonalCross) hatchPolygons(image_, px, fill_.rgb() & 0xffffffu, drawMode_);
+    if (colour.isValid()) {
+      const QRgb pen = colour.rgb() & 0xffffffu;
+      for (const QPolygon& poly : px)
+        for (int i = 0; i < poly.size(); ++i)
+          wideSegment(image_, poly[i], poly[(i + 1) % poly.size()], drawWidth_, pen, drawMode_);
+    }
     return;
   }
   {
@@ -434,15 +453,34 @@ void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) {
     applyDrawMode(p, drawMode_);
     QPainterPath inside;
     inside.setFillRule(Qt::OddEvenFill);
-    inside.addPolygon(QPolygonF(px));
-    inside.closeSubpath();
+    for (const QPolygon& poly : px) {
+      inside.addPolygon(QPolygonF(poly));
+      inside.closeSubpath();
+    }
     if (fillStyle_ == FillStyle::Solid) p.fillPath(inside, fill_);
     else if (fillStyle_ == FillStyle::DiagonalCross) fillHatch(p, inside, fill_, drawMode_);
-    p.setPen(linePen(colour, drawWidth_));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolygon(px);
+    if (colour.isValid()) {
+      p.setPen(linePen(colour, drawWidth_));
+      p.setBrush(Qt::NoBrush);
+      for (const QPolygon& poly : px) p.drawPolygon(poly);
+    }
   }
-  restoreOpaque(image_, px.boundingRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+  restoreOpaque(image_, bounds.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+}
+
+void Canvas::ellipse(double x, double y, double rx, double ry, const QColor& colour) {
+  if (image_.isNull()) return;
+  const QPointF c = toPixels(x, y);
+  const double rxp = std::abs(unitsToPxX(rx)), ryp = std::abs(unitsToPxY(ry));
+  const QRectF bounds(c.x() - rxp, c.y() - ryp, 2 * rxp, 2 * ryp);
+  {
+    QPainter p(&image_);
+    applyDrawMode(p, drawMode_);
+    p.setPen(QPen(colour, drawWidth_));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(bounds);
+  }
+  restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) {

@@ -147,6 +147,12 @@ class Canvas {
   // and fill colour, its border drawn in `colour` with the draw width; the draw mode
   // applies to both.
   void polygon(const QVector<QPointF>& points, const QColor& colour);
+  // Several closed outlines filled as one area, odd-even: a ring given as its outer and
+  // inner outline is filled between them only. Each outline's border is drawn in
+  // `colour` (none when `colour` is invalid); the draw mode applies to fill and border.
+  void polygons(const QVector<QVector<QPointF>>& outlines, const QColor& colour);
+  // An ellipse border about (x, y) with radii `rx` (x units) and `ry` (y units), no fill.
+  void ellipse(double x, double y, double rx, double ry, const QColor& colour);
   // A rectangle between two corners; `filled` fills it with `colour` itself.
   void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled = false);
 

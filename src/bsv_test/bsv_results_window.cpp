@@ -1,0 +1,449 @@
+#include "bsv_test/bsv_results_window.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <string>
+
+#include "chart_results/result_rules.h"
+#include "chart_results/results_look.h"
+#include "common/number_text.h"
+#include "common/shared_state.h"
+#include "common/text_codec.h"
+#include "shell/print_request.h"
+#include "shell/resizer.h"
+
+namespace evu {
+
+namespace {
+
+// Design client size of the window, in twips.
+constexpr double kDesignWidthTwips = 16545;
+constexpr double kDesignHeightTwips = 11745;
+// The results court is this much wider than high, the window this much higher than the
+// court and wider than high.
+constexpr double kCourtAspect = 1.255;
+constexpr double kWindowToCourt = 1.287;
+// The court's place in the window's design, in twips (frame and court within it).
+constexpr double kCourtLeftTwips = 135 + 120;
+constexpr double kCourtTopTwips = 90 + 120;
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+bool isCommandKey(int key) {
+  switch (key) {
+    case Qt::Key_F1: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
+    case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_F7: case Qt::Key_F9: case Qt::Key_F10:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString bsvFileNameLine(const SharedState& s) {
+  if (s.TestFileName.isEmpty()) return QString();
+  return QStringLiteral("File Name:") + blanks(2) + s.TestFileName;
+}
+
+BsvDataLabels bsvDataLabels(const SharedState& s) {
+  const TestInfoTable& info = s.TestInfo;
+  const int shown = s.ShownTestIndex;
+  BsvDataLabels l;
+  l.patient = QStringLiteral("PATIENT NAME: \n") + s.PatientName;
+  l.fileNumber = QStringLiteral("FILE NO:") + blanks(7) + s.FileNumber;
+  l.sex = QStringLiteral("SEX:") + blanks(4) + s.Sex;
+  l.examiner = QStringLiteral("EXAMINER:") + blanks(11) + info.get(info.Examiner, shown);
+  l.testNumber = QStringLiteral("Test No:") + blanks(5) + countText(shown + 1) + QStringLiteral("/") +
+                 countText(s.TestCount);
+  l.date = QStringLiteral("DATE:") + blanks(11) + info.get(info.Date, shown);
+  l.testTime = QStringLiteral("Test Time:") + blanks(5) + info.get(info.Minutes, shown) + QStringLiteral("    Minutes");
+  l.fileName = bsvFileNameLine(s);
+  return l;
+}
+
+QStringList bsvHelpLines() {
+  return {QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
+          QStringLiteral("2. Press F7 to reverse hatched area"),
+          QStringLiteral("3. Press F9 to PRINT (the test number displayed will be printed)"),
+          QStringLiteral("4. Press F10 to SAVE File"),
+          QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
+          QStringLiteral("6. Press INSERT to enter the test number to view")};
+}
+
+BsvResultsWindow::BsvResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("BSVShow2")) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Velmo EVU - Field of BSV"));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  for (Canvas* c : {&courtNormal_, &courtReversed_, &legendCanvas_}) c->setBackColor(Qt::white);
+  buildControls();
+  resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
+}
+
+void BsvResultsWindow::buildControls() {
+  auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
+    w->setObjectName(QString::fromLatin1(name));
+    placeTwips(w, l, t, wd, h);
+  };
+
+  ssPanel1_ = new QFrame(this);
+  ssPanel1_->setObjectName(QStringLiteral("SSPanel1"));
+  ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  ssPanel1_->setLineWidth(2);
+  ssPanel1_->setProperty("resizerSkip", true);
+
+  picCourt_ = new CanvasView(this);
+  picCourt_->setObjectName(QStringLiteral("PicCourt"));
+  picCourt_->setCanvas(&courtNormal_);
+  picCourt_->setFocusPolicy(Qt::ClickFocus);
+  picCourt_->setProperty("resizerSkip", true);
+  picCourt_->installEventFilter(this);
+
+  auto sideMark = [this](const char* name, const QString& text) {
+    auto* l = new QLabel(text, picCourt_);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(designFont("MS Sans Serif", 13.5, true));
+    l->setEnabled(false);
+    l->resize(pxX(375), pxY(375));
+    return l;
+  };
+  label5_ = sideMark("Label5", QStringLiteral("R"));
+  label6_ = sideMark("Label6", QStringLiteral("L"));
+
+  frame_ = new QGroupBox(QStringLiteral("Test Data"), this);
+  frame_->setProperty("resizerContainer", true);
+  frame_->setFont(designFont("Times New Roman", 11.25, true));
+  setDesignColours(frame_, QColor(0, 128, 128));
+  place(frame_, "Frame1", 13155, 840, 3210, 3795);
+  auto dataLabel = [this](const char* name, double t, double w, double h, double points = 9.75) {
+    auto* lb = new QLabel(frame_);
+    lb->setObjectName(QString::fromLatin1(name));
+    lb->setFont(designFont("Tahoma", points));
+    setDesignColours(lb, Qt::black);
+    lb->setProperty("designTwips", QRectF(120, t, w, h));
+    lb->setGeometry(rectFromTwips(120, t, w, h));
+    return lb;
+  };
+  label9_ = dataLabel("Label9", 360, 2895, 735);
+  label9_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label10_ = dataLabel("Label10", 1200, 2895, 300);
+  label11_0_ = dataLabel("Label11_0", 1560, 2895, 300);
+  label12_ = dataLabel("Label12", 1920, 2895, 300);
+  label13_ = dataLabel("Label13", 2280, 2895, 300);
+  label14_ = dataLabel("Label14", 2640, 2895, 300, 9);
+  label15_ = dataLabel("Label15", 3000, 2895, 300);
+  label16_ = dataLabel("Label16", 3360, 2775, 375);
+
+  auto noteCaption = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
+    auto* lb = new QLabel(text, this);
+    lb->setFont(designFont("Times New Roman", 11.25, true));
+    setDesignColours(lb, Qt::black, QColor(255, 192, 192));
+    place(lb, name, l, t, w, h);
+  };
+  noteCaption("Label2", QStringLiteral("Diagnosis:"), 13155, 5025, 1815, 375);
+  noteCaption("Label4", QStringLiteral("Comment:"), 13155, 6840, 1575, 375);
+  text1_ = new QPlainTextEdit(this);
+  text1_->setTabChangesFocus(true);
+  place(text1_, "Text1", 13155, 5520, 3195, 1095);
+  text2_ = new QPlainTextEdit(this);
+  text2_->setTabChangesFocus(true);
+  place(text2_, "Text2", 13125, 7320, 3225, 1095);
+  connect(text1_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text1_, true); });
+  connect(text2_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text2_, false); });
+
+  label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
+  label1_0_->setFont(designFont("MS Sans Serif", 8.25, true));
+  setDesignColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
+  place(label1_0_, "Label1_0", 14040, 9600, 1695, 255);
+
+  command3D4_ = new QPushButton(QStringLiteral("E&xit"), this);
+  command3D4_->setFont(designFont("MS Sans Serif", 9.75, true));
+  command3D4_->setAutoDefault(true);
+  place(command3D4_, "Command3D4", 13710, 10320, 1095, 1065);
+  connect(command3D4_, &QPushButton::clicked, this, &BsvResultsWindow::CloseResults);
+
+  picture1_ = new CanvasView(this);
+  picture1_->setCanvas(&legendCanvas_);
+  picture1_->setFocusPolicy(Qt::NoFocus);
+  place(picture1_, "Picture1", 480, 10320, 1935, 1005);
+  picture1_->hide();
+
+  label3_ = new QLabel(QStringLiteral("Area of BSV"), this);
+  label3_->setAlignment(Qt::AlignCenter);
+  label3_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label3_->setFont(designFont("MS Sans Serif", 9.75, true));
+  setDesignColours(label3_, Qt::black, QColor(255, 255, 192));
+  place(label3_, "Label3", 2850, 10440, 1545, 315);
+  label3_->hide();
+
+  auto* plate = new QPushButton(this);
+  plate->setFocusPolicy(Qt::NoFocus);
+  place(plate, "SSCommand1", 2880, 10920, 3600, 390);
+
+  auto redLabel = [this, &place](const char* name, const char* family) {
+    auto* lb = new QLabel(this);
+    lb->setFont(designFont(family, 11.25));
+    setDesignColours(lb, QColor(255, 0, 0), Qt::white);
+    place(lb, name, 6960, std::string(name) == "Label7" ? 10680 : 11040, 4215, 375);
+    return lb;
+  };
+  label7_ = redLabel("Label7", "Times New Roman");
+  label8_ = redLabel("Label8", "Traditional Arabic");
+
+  auto* logo = new QLabel(this);
+  logo->setPixmap(resultsLogoPixmap());
+  logo->setScaledContents(true);
+  place(logo, "logo", 15120, 10260, 1050, 1095);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{command3D4_, text1_, text2_}) w->installEventFilter(this);
+  setTabOrder(command3D4_, text1_);
+  setTabOrder(text1_, text2_);
+}
+
+Canvas& BsvResultsWindow::courtCanvas() {
+  return state().ReverseHatchedArea == -1 ? courtReversed_ : courtNormal_;
+}
+
+const Canvas& BsvResultsWindow::court() const {
+  return ctx().state->ReverseHatchedArea == -1 ? courtReversed_ : courtNormal_;
+}
+
+bool BsvResultsWindow::legendShown() const { return picture1_->isVisibleTo(this) && label3_->isVisibleTo(this); }
+
+void BsvResultsWindow::showEvent(QShowEvent* e) {
+  Form::showEvent(e);
+  layoutPass();
+  command3D4_->setFocus();
+}
+
+void BsvResultsWindow::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  if (isVisible()) layoutPass();
+}
+
+void BsvResultsWindow::layoutPass() {
+  if (inLayout_) return;
+  inLayout_ = true;
+  SharedState& s = state();
+  ResizeForm(this, true);
+
+  // The court: the screen's height times its short/long ratio, 1.255 times as wide; the
+  // window 1.287 times the court's height, and 1.287 times as wide as high.
+  double courtTwips = s.ScreenHeightMm * s.ScreenShortLongRatio * s.TwipsPerMmY;
+  if (!(courtTwips > 0) && ctx().screen) courtTwips = 0.56 * ctx().screen->heightTwips();
+  const int ch = std::max(1, roundToInt32(courtTwips / twipsPerPxY()));
+  const int cw = std::max(1, roundToInt32(ch * kCourtAspect));
+  const int wh = roundToInt32(ch * kWindowToCourt);
+  const int ww = roundToInt32(wh * kWindowToCourt);
+  if (wh > 0 && size() != QSize(ww, wh)) {
+    setFixedSize(ww, wh);
+    ResizeForm(this, true);
+  }
+  centreOnScreen();
+
+  const double sx = width() / (kDesignWidthTwips / twipsPerPxX());
+  const double sy = height() / (kDesignHeightTwips / twipsPerPxY());
+  const QPoint at(roundToInt32(kCourtLeftTwips / twipsPerPxX() * sx), roundToInt32(kCourtTopTwips / twipsPerPxY() * sy));
+  picCourt_->setGeometry(QRect(at, QSize(cw, ch)));
+  ssPanel1_->setGeometry(picCourt_->geometry().adjusted(-8, -8, 8, 8));
+  ssPanel1_->lower();
+  label5_->move(0, 0);
+  label6_->move(cw - label6_->width(), 0);
+
+  if (courtNormal_.size() != QSize(cw, ch)) courtNormal_.resize(QSize(cw, ch));
+  if (courtReversed_.size() != QSize(cw, ch)) courtReversed_.resize(QSize(cw, ch));
+  const QSize legendSize = picture1_->size().expandedTo(QSize(1, 1));
+  if (legendCanvas_.size() != legendSize) legendCanvas_.resize(legendSize);
+
+  drawShownTest();
+  inLayout_ = false;
+}
+
+void BsvResultsWindow::ensureGrid() {
+  Canvas& c = courtCanvas();
+  const int which = state().ReverseHatchedArea == -1 ? 1 : 0;
+  if (gridSize_[which] == c.size() && c.hasPicture()) return;
+  DrawPolarGrid(c, which == 1);
+  gridSize_[which] = c.size();
+  ++gridDrawCount_;
+}
+
+void BsvResultsWindow::drawShownTest() {
+  SharedState& s = state();
+  ensureGrid();
+  Canvas& c = courtCanvas();
+  picCourt_->setCanvas(&c);
+  c.cls();
+  ShowTestData();
+  const int type = buildFieldArea(area_, s);
+  const bool drawn = drawFieldArea(c, legendCanvas_, area_, type, s.ReverseHatchedArea == -1);
+  picture1_->setVisible(drawn);
+  label3_->setVisible(drawn);
+  picCourt_->pictureChanged();
+  picture1_->pictureChanged();
+}
+
+void BsvResultsWindow::ShowTestData() {
+  SharedState& s = state();
+  stampTestingTime(s, ctx().clock->secondsSinceMidnight(), UnsavedFlag::Field, NewestRule::BSVPending);
+  const BsvDataLabels l = bsvDataLabels(s);
+  label9_->setText(l.patient);
+  label10_->setText(l.fileNumber);
+  label11_0_->setText(l.sex);
+  label12_->setText(l.examiner);
+  label13_->setText(l.testNumber);
+  label14_->setText(l.date);
+  label15_->setText(l.testTime);
+  label16_->setText(l.fileName);
+
+  // Filling the note boxes is no edit.
+  filling_ = true;
+  const int col = s.ShownTestIndex;
+  text1_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
+  text2_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
+  filling_ = false;
+
+  label7_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
+  label8_->setText(s.HospitalName);
+}
+
+void BsvResultsWindow::RefreshForm() { drawShownTest(); }
+
+void BsvResultsWindow::refreshFromState() {
+  if (isVisible() && !isClosing()) RefreshForm();
+}
+
+void BsvResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
+  if (filling_) return;
+  SharedState& s = state();
+  // A note belongs to a test held; typed on an index that names none, it is kept nowhere.
+  if (s.ShownTestIndex < 0 || s.ShownTestIndex >= s.TestCount) return;
+  // NoteA is the Diagnosis box here.
+  storeNote(s, comment, box->toPlainText(), UnsavedFlag::Field);
+}
+
+bool BsvResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  state().LineBreak = QStringLiteral("\r\n");
+  if (isCommandKey(key)) {
+    ResultKeyDown(key);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    // Escape leaves from the exit button and the note boxes; on the court it does nothing.
+    if (watched == command3D4_ || watched == text1_ || watched == text2_) CloseResults();
+    return true;
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void BsvResultsWindow::keyPressEvent(QKeyEvent* e) {
+  state().LineBreak = QStringLiteral("\r\n");
+  if (isCommandKey(e->key())) {
+    ResultKeyDown(e->key());
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) return;
+  Form::keyPressEvent(e);
+}
+
+ResultCommands BsvResultsWindow::commands() {
+  ResultCommands cmd{ctx(), kBsvTitle, QStringLiteral("SaveBSV2")};
+  cmd.unsaved = UnsavedFlag::Field;
+  cmd.newest = NewestRule::BSVPending;
+  cmd.leavesOnlyWhenSaved = true;
+  return cmd;
+}
+
+void BsvResultsWindow::ResultKeyDown(int key) {
+  state().LineBreak = QStringLiteral("\r\n");
+  const ResultCommands cmd = commands();
+  QPointer<BsvResultsWindow> self(this);
+  const auto show = [self](int index) {
+    if (self) self->moveTo(index);
+  };
+  switch (key) {
+    case Qt::Key_F1: cmd.help(bsvHelpLines()); break;
+    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
+    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
+    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
+    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
+    // A newest test not yet run has no points to show: it is refused.
+    case Qt::Key_Insert: cmd.insert(InsertPolicy::RefuseIncompleteNewest, show); break;
+    case Qt::Key_F7: toggleHatching(); break;
+    case Qt::Key_F9: PrForm(); break;
+    case Qt::Key_F10:
+      cmd.save([self]() {
+        // The file name follows a save at once.
+        if (self) self->label16_->setText(bsvFileNameLine(self->state()));
+      });
+      break;
+    default: break;
+  }
+}
+
+void BsvResultsWindow::moveTo(int index) {
+  state().ShownTestIndex = index;
+  RefreshForm();
+}
+
+void BsvResultsWindow::toggleHatching() {
+  SharedState& s = state();
+  s.ReverseHatchedArea = s.ReverseHatchedArea == 0 ? -1 : 0;
+  // The other court picture, its grid drawn once for this size; the test in place.
+  RefreshForm();
+}
+
+void BsvResultsWindow::setPrintingControlsVisible(bool visible) {
+  command3D4_->setVisible(visible);
+  label1_0_->setVisible(visible);
+}
+
+void BsvResultsWindow::PrForm() {
+  // The page shows the window without its exit button and the help hint.
+  setPrintingControlsVisible(false);
+  ctx().app->processEvents();
+  QPointer<BsvResultsWindow> self(this);
+  requestPrint(ctx(), this, QStringLiteral("BSV"), [self]() {
+    if (!self) return;
+    self->setPrintingControlsVisible(true);
+    self->ctx().app->processEvents();
+  });
+}
+
+void BsvResultsWindow::CloseResults() {
+  if (leaving_ || isClosing()) return;
+  // The window closes once the file is really saved; a cancelled or failed save leaves
+  // it open with the changes still unsaved.
+  QPointer<BsvResultsWindow> self(this);
+  commands().leave([self]() {
+    if (self) self->leave();
+  });
+}
+
+void BsvResultsWindow::leave() {
+  leaving_ = true;
+  handOver(this, QStringLiteral("mainB"));
+}
+
+bool BsvResultsWindow::queryClose() {
+  if (leaving_) return true;
+  // The close box leaves the way the exit button does, save question included.
+  QPointer<BsvResultsWindow> self(this);
+  ctx().app->post([self]() {
+    if (self) self->CloseResults();
+  });
+  return false;
+}
+
+}  // namespace evu

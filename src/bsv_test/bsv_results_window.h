@@ -1,0 +1,112 @@
+#pragma once
+// The field-of-BSV results window `BSVShow2`: one field test of the patient on its polar
+// grid, the outline and the hatched area of binocular single vision, the patient's and
+// the test's data and the test's two notes. From it the examiner moves among the
+// patient's field tests, reverses the hatching (F7), prints the window, saves the test
+// file and returns to the field-test menu `mainB`.
+//
+// The first show lays the window out and draws it; every later move, F7 included,
+// redraws the court in place. The grid is drawn once per court size for each hatching
+// and kept as the court's background, so a redraw only clears the court back to it and
+// draws the outline and the area.
+#include <QStringList>
+
+#include "bsv_test/bsv_field_area.h"
+#include "chart_results/result_commands.h"
+#include "platform/canvas.h"
+#include "platform/form.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace evu {
+
+// Title of every box of the window.
+inline const QString kBsvTitle = QStringLiteral("EVU - Field of BSV");
+
+// The eight lines of the "Test Data" frame for the shown test.
+struct BsvDataLabels {
+  QString patient, fileNumber, sex, examiner, testNumber, date, testTime, fileName;
+};
+BsvDataLabels bsvDataLabels(const SharedState& state);
+// "File Name:  " and the test file's name; empty while it has none.
+QString bsvFileNameLine(const SharedState& state);
+// The six lines of the help box.
+QStringList bsvHelpLines();
+
+class BsvResultsWindow : public Form {
+  Q_OBJECT
+ public:
+  explicit BsvResultsWindow(AppContext& ctx);
+
+  // Layout and first drawing (also on every resize).
+  void layoutPass();
+  // The shown test again, in place: the court back to its grid, data, outline and area.
+  void RefreshForm();
+  // The frame's labels, the notes and the red labels (stamps the testing time of a test
+  // just finished, once).
+  void ShowTestData();
+  // The keys of the window, whichever of its controls has the focus.
+  void ResultKeyDown(int key);
+  // Exit button, Escape and the close box: the save question, then back to mainB.
+  void CloseResults();
+  // F9: the window printed without its exit button and help hint.
+  void PrForm();
+  void refreshFromState() override;
+
+  // For tests.
+  const Canvas& court() const;
+  const Canvas& legend() const { return legendCanvas_; }
+  const FieldArea& area() const { return area_; }
+  int gridDrawCount() const { return gridDrawCount_; }
+  bool legendShown() const;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryClose() override;
+
+ private:
+  void buildControls();
+  Canvas& courtCanvas();
+  void ensureGrid();
+  void drawShownTest();
+  ResultCommands commands();
+  void moveTo(int index);
+  void toggleHatching();
+  void noteChanged(QPlainTextEdit* box, bool comment);
+  void leave();
+  void setPrintingControlsVisible(bool visible);
+
+  // One court picture per hatching, each with its own kept grid.
+  Canvas courtNormal_, courtReversed_;
+  QSize gridSize_[2];
+  Canvas legendCanvas_;
+  FieldArea area_;
+  CanvasView* picCourt_ = nullptr;
+  CanvasView* picture1_ = nullptr;  // legend box
+  QFrame* ssPanel1_ = nullptr;
+  QLabel *label5_ = nullptr, *label6_ = nullptr;  // "R", "L"
+  QGroupBox* frame_ = nullptr;                   // "Test Data"
+  QLabel *label9_ = nullptr, *label10_ = nullptr, *label11_0_ = nullptr, *label12_ = nullptr,
+         *label13_ = nullptr, *label14_ = nullptr, *label15_ = nullptr, *label16_ = nullptr;
+  QLabel* label3_ = nullptr;    // "Area of BSV"
+  QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
+  QLabel* label7_ = nullptr;    // the fixed label text
+  QLabel* label8_ = nullptr;    // the hospital
+  QPlainTextEdit* text1_ = nullptr;  // Diagnosis (note A)
+  QPlainTextEdit* text2_ = nullptr;  // Comment (note B)
+  QPushButton* command3D4_ = nullptr;
+
+  int gridDrawCount_ = 0;
+  bool filling_ = false;
+  bool inLayout_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace evu
