@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bsv_test/bsv_results_window.h"
 #include "chart_results/results_window.h"
 #include "chart_test/chart_screen.h"
 #include "deviation_test/deviation_results_window.h"
@@ -299,6 +300,69 @@ void BM_DTorsion7Redraw(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_DTorsion7Redraw)->Unit(benchmark::kMillisecond);
+
+// ---- field-of-BSV results window --------------------------------------------------
+
+// A patient with 99 field tests, centre tests and diplopia-centre rings with a gap in
+// turn (the gap path is the heavier drawing).
+void fillBsvPatient(SharedState& s, int count) {
+  setScreenGeometry(s);
+  s.ScreenShortLongRatio = 0.566;
+  s.TestKind = QStringLiteral("BSV");
+  s.PatientName = QStringLiteral("Jane Doe");
+  s.FileNumber = QStringLiteral("12345");
+  s.Sex = QStringLiteral("F");
+  s.HospitalName = QStringLiteral("City Eye Clinic");
+  s.TestFileName = QStringLiteral("12345.bsv");
+  s.TestCount = count;
+  s.TestInfo.reset(count);
+  s.BSVPoints.redim({{{1, 48}, {1, 2}, {0, count - 1}}});
+  for (int t = 0; t < count; ++t) {
+    s.TestInfo.Examiner[t] = QStringLiteral("Dr. K. Lund");
+    s.TestInfo.Date[t] = QStringLiteral("13 - 12 - 2026");
+    s.TestInfo.Minutes[t] = QStringLiteral("9.50");
+    s.TestInfo.NoteA[t] = QStringLiteral("Diplopia in the primary position");
+    const bool ring = t % 2 == 1;
+    s.TestInfo.Param[t] = ring ? QStringLiteral("2") : QStringLiteral("1");
+    for (int k = 0; k < 24; ++k) {
+      if (ring && k >= 5 && k <= 7) continue;
+      const double a = 15 * k * 3.14159265358979 / 180;
+      const double outer = (28 + 4 * std::cos(3 * a) + (t % 5)) * 13.5, inner = 7 * 13.5;
+      s.BSVPoints.set(static_cast<int>(675 + outer * std::cos(a)), k + 1, 1, t);
+      s.BSVPoints.set(static_cast<int>(540 + outer * std::sin(a)), k + 1, 2, t);
+      if (!ring) continue;
+      s.BSVPoints.set(static_cast<int>(675 + inner * std::cos(a)), 48 - k, 1, t);
+      s.BSVPoints.set(static_cast<int>(540 + inner * std::sin(a)), 48 - k, 2, t);
+    }
+  }
+  s.ShownTestIndex = count - 1;
+}
+
+struct BsvSetup {
+  FakePlatform p;
+  std::unique_ptr<BsvResultsWindow> window;
+  BsvSetup() {
+    resetResizerRegistry();
+    fillBsvPatient(p.state, 99);
+    window = std::make_unique<BsvResultsWindow>(p.ctx);
+    window->show();
+    waitShown(*window);
+  }
+};
+
+// A move to another test: the court back to its grid, the data labels, the outline and
+// the hatched area, and the paint that shows it.
+void BM_BSVShow2Redraw(benchmark::State& st) {
+  BsvSetup u;
+  int t = 0;
+  for (auto _ : st) {
+    t = (t + 1) % 99;
+    u.p.state.ShownTestIndex = t;
+    u.window->RefreshForm();
+    paintPending();
+  }
+}
+BENCHMARK(BM_BSVShow2Redraw)->Unit(benchmark::kMillisecond);
 
 // ---- chart test screen ----------------------------------------------------------------
 
