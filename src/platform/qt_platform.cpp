@@ -78,6 +78,7 @@ std::optional<QString> QtDialogs::input(const InputRequest& r) {
 QtClock::QtClock() { elapsed_.start(); }
 
 qint64 QtClock::tickMs() const { return elapsed_.elapsed(); }
+qint64 QtClock::nsecsElapsed() const { return elapsed_.nsecsElapsed(); }
 QDate QtClock::today() const { return QDate::currentDate(); }
 double QtClock::secondsSinceMidnight() const {
   const QTime t = QTime::currentTime();
@@ -89,12 +90,22 @@ int QtClock::callAt(qint64 targetTick, std::function<void()> fn) {
   auto* timer = new QTimer(this);
   timer->setSingleShot(true);
   timer->setTimerType(Qt::PreciseTimer);
-  connect(timer, &QTimer::timeout, this, [this, id, fn = std::move(fn)]() {
+  // Timers count whole milliseconds from now, which lies somewhere inside the current
+  // millisecond: the timer is set for the whole milliseconds left and, when it fires a
+  // little before the target, once more for the rest, so that the call comes within a
+  // fraction of a millisecond after the target rather than up to one after it.
+  const qint64 targetNs = targetTick * 1000000;
+  connect(timer, &QTimer::timeout, this, [this, id, timer, targetNs, fn = std::move(fn)]() {
+    const qint64 leftNs = targetNs - elapsed_.nsecsElapsed();
+    if (leftNs > 0) {
+      timer->start(static_cast<int>(leftNs / 1000000));
+      return;
+    }
     if (QTimer* t = timers_.take(id)) t->deleteLater();
     fn();
   });
   timers_.insert(id, timer);
-  timer->start(static_cast<int>(std::max<qint64>(0, targetTick - tickMs())));
+  timer->start(static_cast<int>(std::max<qint64>(0, (targetNs - elapsed_.nsecsElapsed()) / 1000000)));
   return id;
 }
 

@@ -26,6 +26,8 @@ class QtClock : public QObject, public Clock {
  public:
   QtClock();
   qint64 tickMs() const override;
+  // The same clock in nanoseconds (for timing measurements).
+  qint64 nsecsElapsed() const;
   QDate today() const override;
   double secondsSinceMidnight() const override;
   int callAt(qint64 targetTick, std::function<void()> fn) override;

@@ -1,5 +1,6 @@
 #include "records/testfile_formats.h"
 
+#include "common/ball_step.h"
 #include "common/number_text.h"
 #include "platform/seams.h"
 
@@ -240,7 +241,7 @@ std::optional<BSVFile::Record> BSVFile::parse(const QByteArray& plain) {
 
 void BSVFile::commit(Record&& r, SharedState& s) {
   commitPatient(r.patient, s);
-  s.BallStepPx = r.BallStepPx;
+  s.BallStepPx = validBallStep(r.BallStepPx);
   s.TestInfo = std::move(r.TestInfo);
   s.BSVPoints = std::move(r.BSVPoints);
 }
@@ -274,7 +275,7 @@ std::optional<UFFFile::Record> UFFFile::parse(const QByteArray& plain) {
 
 void UFFFile::commit(Record&& r, SharedState& s) {
   commitPatient(r.patient, s);
-  s.BallStepPx = r.BallStepPx;
+  s.BallStepPx = validBallStep(r.BallStepPx);
   s.TestInfo = std::move(r.TestInfo);
   s.UFOFRightPoints = std::move(r.UFOFRightPoints);
   s.UFOFLeftPoints = std::move(r.UFOFLeftPoints);

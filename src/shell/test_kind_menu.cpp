@@ -334,7 +334,10 @@ void TestKindMenu::runOption() {
     dlg.notice(QStringLiteral("Enter test data first"), kReminderTitle);
     return;
   }
-  if (!spec_.fieldMenu && s.RightEyeDone == -1 && s.LeftEyeDone == -1) {
+  // Running a completed newest test again replaces its points: asked first, as for the
+  // chart and deviation tests.
+  const bool newestDone = spec_.fieldMenu ? fieldNewestTestDone(s) : (s.RightEyeDone == -1 && s.LeftEyeDone == -1);
+  if (newestDone) {
     const QString q = QStringLiteral("Would you like to repeat test no: ") + numberText(s.TestCount);
     if (dlg.ask(q, MsgButtons::YesNoCancel, kQuestionTitle, MsgIcon::None) != MsgAnswer::Yes) return;
   }

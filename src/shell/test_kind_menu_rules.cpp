@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cmath>
 
+#include "common/ball_step.h"
 #include "common/latin1.h"
 #include "common/safe_file.h"
 
@@ -19,7 +20,7 @@ float ballStepFromSpeedFile(const QByteArray& content, float current) {
     if (item.isEmpty()) return;
     bool ok = false;
     const double v = item.toDouble(&ok);  // C locale: "." is the decimal point
-    if (ok && std::isfinite(v) && v > 0 && v <= kMaxBallStepPx) step = static_cast<float>(v);
+    if (ok) step = validBallStep(v);
     item.clear();
   };
   for (QChar c : text) {
@@ -67,6 +68,13 @@ int fieldMenuShownTestIndex(const SharedState& s, int current) {
   else if (s.TestKind == QLatin1String("UFF")) pending = s.UFOFTestPending;
   else return current;
   return (pending == -1 && s.TestCount > 1) ? s.TestCount - 2 : s.TestCount - 1;
+}
+
+bool fieldNewestTestDone(const SharedState& s) {
+  if (s.TestCount <= 0) return false;
+  if (s.TestKind == QLatin1String("BSV")) return s.BSVTestPending != -1;
+  if (s.TestKind == QLatin1String("UFF")) return s.UFOFTestPending != -1;
+  return false;
 }
 
 void clearTestKindMenuData(SharedState& s, bool fieldMenu) {

@@ -8,13 +8,11 @@
 
 namespace evu {
 
-// Largest ball step "speed.dat" may set, in pixels per 15 ms step: beyond it the ball
-// would cross the test screen in a few steps.
-inline constexpr double kMaxBallStepPx = 50.0;
-
-// Reads the numbers of "speed.dat" (separated by commas, blanks or line breaks) and
-// returns the last one that is a usable ball step: finite, above 0 and at most
-// kMaxBallStepPx. Items that are not such numbers are passed over; with none, `current`.
+// Reads the numbers of "speed.dat" (separated by commas, blanks or line breaks); the
+// last one wins. It is used when it is a usable ball step (finite, above 0 and at most
+// what the speed keys reach, see common/ball_step.h); a last number that is not gives
+// the default step. Items that are not numbers are passed over; with no number at all,
+// `current`.
 float ballStepFromSpeedFile(const QByteArray& content, float current);
 // Reads "speed.dat" from `programFolder`; a missing or unreadable file gives `current`.
 float readSpeedFile(const QString& programFolder, float current);
@@ -30,6 +28,9 @@ QString menuWindowCaption(const QString& kind, const QString& designCaption);
 // The field menu starts its results on the newest test that has been run: the one
 // before a newest test still pending, -1 without tests. Other kinds keep `current`.
 int fieldMenuShownTestIndex(const SharedState& state, int current);
+
+// True when the newest field test (BSV or UFOF, by TestKind) has been run to its end.
+bool fieldNewestTestDone(const SharedState& state);
 
 // Clears the test data of the current patient when a test-kind menu is left; the
 // patient record stays held (PatientEntered 1).

@@ -207,6 +207,26 @@ TEST(FieldFiles, UFFKeepsRightEyeBlocksFirst) {
   EXPECT_EQ(back.TestKind, QStringLiteral("UFF"));
 }
 
+TEST(FieldFiles, ABallStepOutsideWhatTheKeysReachLoadsAsTheDefault) {
+  FakePlatform fp;
+  SharedState& s = fp.state;
+  for (const float kept : {3.1f, 3.2f, 50.f, -1.f, 0.f}) {
+    fillBSV(s, 1);
+    s.BallStepPx = kept;
+    SharedState back;
+    auto rec = BSVFile::parse(BSVFile::compose(s));
+    ASSERT_TRUE(rec);
+    BSVFile::commit(std::move(*rec), back);
+    EXPECT_EQ(back.BallStepPx, kept == 3.1f ? 3.1f : 0.2f) << kept;
+    fillUFF(s, 1);
+    s.BallStepPx = kept;
+    auto urec = UFFFile::parse(UFFFile::compose(s));
+    ASSERT_TRUE(urec);
+    UFFFile::commit(std::move(*urec), back);
+    EXPECT_EQ(back.BallStepPx, kept == 3.1f ? 3.1f : 0.2f) << kept;
+  }
+}
+
 TEST(FillerItems, OnlyTheFillerDiffersBetweenSaves) {
   FakePlatform fp;
   fillDeviation(fp.state, 2);

@@ -195,10 +195,13 @@ TEST(TestKindMenuRules, SpeedFileGuard) {
     float before;
     float after;
   };
+  // The last number wins; one that is no usable step (beyond what the speed keys reach,
+  // 0, negative, not finite) gives the default 0.2.
   for (const Case& c : {Case{"0.5,1.5\n0.8\n", 0, 0.8f}, Case{"", 0.3f, 0.3f}, Case{"0.4 0.6", 0, 0.6f},
-                        Case{"0.7\n-1\n", 0, 0.7f}, Case{"0.7,0", 0, 0.7f}, Case{"0.7,nan", 0, 0.7f},
-                        Case{"0.7,inf", 0, 0.7f}, Case{"0.7,1e9", 0, 0.7f}, Case{"0.7,51", 0, 0.7f},
-                        Case{"0.7,50", 0, 50.f}, Case{"fast", 0.3f, 0.3f}, Case{"0.9,fast", 0, 0.9f}})
+                        Case{"0.7\n-1\n", 0, 0.2f}, Case{"0.7,0", 0, 0.2f}, Case{"0.7,nan", 0, 0.2f},
+                        Case{"0.7,inf", 0, 0.2f}, Case{"0.7,1e9", 0, 0.2f}, Case{"0.7,51", 0, 0.2f},
+                        Case{"0.7,50", 0, 0.2f}, Case{"0.7,3.1", 0, 3.1f}, Case{"0.7,3.2", 0.5f, 0.2f},
+                        Case{"fast", 0.3f, 0.3f}, Case{"0.9,fast", 0, 0.9f}})
     EXPECT_FLOAT_EQ(ballStepFromSpeedFile(QByteArray(c.content), c.before), c.after) << c.content;
   EXPECT_FLOAT_EQ(readSpeedFile(QStringLiteral("/nonexistent-folder"), 0.25f), 0.25f);
 }

@@ -6,6 +6,15 @@
 
 namespace evu {
 
+// What a field-test screen keeps of its own across its reloads (an option key closes
+// the screen and opens it again): the chosen colours (0 = not chosen: the default) and
+// whether the test stands stopped.
+struct FieldScreenMemory {
+  unsigned int BallColor = 0;       // 0xRRGGBB
+  unsigned int CourtBackColor = 0;  // 0xRRGGBB
+  int TestStopped = 0;              // -1 stopped or paused
+};
+
 struct FieldState {
   // Slot 1..48 by coordinate 1 (x) .. 2 (y) by test, test-screen pixels.
   VArray3<int> BSVPoints;
@@ -17,6 +26,9 @@ struct FieldState {
   QString UFOFEye;
   int EveryOtherMeridian = 0;
   int ReverseHatchedArea = 0;
+  // -1: the field-test screens draw no meridian lines or circles.
+  int FieldLinesHidden = 0;
+  FieldScreenMemory CentreBsvScreen, DiplopiaScreen;
 };
 
 }  // namespace evu

@@ -1,0 +1,83 @@
+// Timing of the moving-ball engine under the real Qt event loop (offscreen): a full run
+// over 24 meridians at 15 ms a step, each step's lateness against its target measured
+// on the program's own clock in nanoseconds.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/ball_timing_bench [court-width court-height]
+//
+// The last line reads "step_error_ms p50=<x> p99=<y> drift=<z>": the median and 99th
+// percentile of how late a step came after its target, and how late the last step of
+// the run came (a drift would show as a growing lateness).
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bsv_test/ball_engine.h"
+#include "common/shared_state.h"
+#include "platform/qt_platform.h"
+
+using namespace evu;
+
+namespace {
+
+// Every meridian at once after the last, no pause, nothing recorded: only the steps.
+class TimingRun : public BallRunPolicy {
+ public:
+  int pauseBeforeRun(const BallEngine&) const override { return 0; }
+  void runEnded(BallEngine&) override {}
+  Next afterRun(BallEngine& e) override {
+    ++e.MeridianIndex;
+    return e.MeridianIndex >= 24 ? Next::EndTest : Next::NextMeridian;
+  }
+  void testEnded(BallEngine&) override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int w = argc > 2 ? std::max(100, atoi(argv[1])) : 400;
+  const int h = argc > 2 ? std::max(80, atoi(argv[2])) : 320;
+
+  SharedState state;
+  state.BallStepPx = 3.0f;
+  state.BallSizePx = 5;
+  QtClock clock;
+  QtAppControl control;
+  AppContext ctx;
+  ctx.state = &state;
+  ctx.clock = &clock;
+  ctx.app = &control;
+
+  TimingRun policy;
+  BallEngine engine(ctx, policy);
+  engine.setCourt(QSizeF(w, h), static_cast<float>(w - 1), static_cast<float>(h - 1));
+  std::vector<double> errorsMs;
+  double lastErrorMs = 0;
+  int runs = 0;
+  engine.onStep = [&](int step, qint64 target) {
+    if (step == 1) ++runs;
+    lastErrorMs = (clock.nsecsElapsed() - target * 1000000) / 1e6;
+    errorsMs.push_back(lastErrorMs);
+  };
+  QTimer::singleShot(0, &app, [&]() { engine.startTest(); });
+  app.exec();
+
+  std::printf("court %dx%d, %d meridians, %zu steps of %d ms\n", w, h, runs, errorsMs.size(), kBallStepPeriodMs);
+  std::printf("late steps (>1 ms): %ld, earliest %.3f ms, latest %.3f ms\n",
+              static_cast<long>(std::count_if(errorsMs.begin(), errorsMs.end(), [](double e) { return e > 1.0; })),
+              errorsMs.empty() ? 0.0 : *std::min_element(errorsMs.begin(), errorsMs.end()),
+              errorsMs.empty() ? 0.0 : *std::max_element(errorsMs.begin(), errorsMs.end()));
+  std::printf("step_error_ms p50=%.3f p99=%.3f drift=%.3f\n", percentile(errorsMs, 0.5), percentile(errorsMs, 0.99),
+              lastErrorMs);
+  return 0;
+}

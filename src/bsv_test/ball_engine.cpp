@@ -1,0 +1,245 @@
+#include "bsv_test/ball_engine.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/app_context.h"
+#include "shell/system_services.h"
+
+namespace evu {
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+}  // namespace
+
+AxisMove moveAlongAxis(float pos, float step, float radius, float maxPos) {
+  const float next = pos + step;
+  // The low limit is the ball's own radius or 10 pixels, whichever is more: a small
+  // ball stops 10 pixels from the edge as it always has, a large one before its edge
+  // leaves the court. Past either limit the run ends; the ball never turns back.
+  const float low = std::max(radius, 10.0f);
+  return {next, next > maxPos - radius || next < low};
+}
+
+QPointF BallRunPolicy::startPoint(const BallEngine& engine) const { return engine.centre(); }
+
+double BallRunPolicy::meridianAngle(const BallEngine&, int index) const { return index * kPi / 12.0; }
+
+BallEngine::BallEngine(AppContext& ctx, BallRunPolicy& policy, QObject* owner)
+    : ctx_(ctx), policy_(policy), owner_(owner), alive_(std::make_shared<int>(0)) {}
+
+BallEngine::~BallEngine() { shutDown(); }
+
+void BallEngine::setCourt(const QSizeF& scale, float maxX, float maxY) {
+  scale_ = scale;
+  maxX_ = maxX;
+  maxY_ = maxY;
+}
+
+void BallEngine::setState(BallEngineState s) {
+  if (state_ == s) return;
+  state_ = s;
+  if (onStateChanged) onStateChanged();
+}
+
+void BallEngine::drawBallAt(float x, float y) {
+  drawn_ = QPointF(x, y);
+  if (onBallChanged) onBallChanged();
+}
+
+void BallEngine::eraseBall() {
+  if (!drawn_) return;
+  drawn_.reset();
+  if (onBallChanged) onBallChanged();
+}
+
+void BallEngine::placeBall() {
+  const double size = ctx_.state->BallSizePx;
+  BallRadius = std::isfinite(size) && size >= 1 ? static_cast<int>(std::lround(size)) : 5;
+  const QPointF p = policy_.startPoint(*this);
+  BallX = static_cast<float>(p.x());
+  BallY = static_cast<float>(p.y());
+  drawBallAt(BallX, BallY);
+}
+
+void BallEngine::computeStep() {
+  const double a = policy_.meridianAngle(*this, MeridianIndex);
+  const double step = ctx_.state->BallStepPx;
+  StepX = static_cast<float>(step * std::cos(a));
+  StepY = static_cast<float>(step * std::sin(a));
+}
+
+void BallEngine::startTest() {
+  if (shutDown_) return;
+  const QPointF p = policy_.startPoint(*this);
+  BallX = static_cast<float>(p.x());
+  BallY = static_cast<float>(p.y());
+  eraseBall();
+  runMeridian();
+}
+
+void BallEngine::runMeridian() {
+  if (shutDown_) return;
+  cancelPause();
+  trial_ = false;
+  BallRunning = true;
+  placeBall();
+  PointEntered = false;
+  const int pauseMs = policy_.pauseBeforeRun(*this);
+  const unsigned g = ++generation_;
+  if (pauseMs > 0) {
+    BallRunning = false;
+    setState(BallEngineState::Pause);
+    std::weak_ptr<int> alive = alive_;
+    pauseTimer_ = ctx_.clock->callAt(ctx_.clock->tickMs() + pauseMs, [this, alive, g]() {
+      if (alive.expired()) return;
+      pauseTimer_ = 0;
+      pauseEnded(g);
+    });
+    return;
+  }
+  computeStep();
+  beginMove();
+}
+
+void BallEngine::pauseEnded(unsigned g) {
+  if (shutDown_ || g != generation_ || state_ != BallEngineState::Pause) return;
+  BallRunning = true;
+  computeStep();
+  beginMove();
+}
+
+void BallEngine::startTrial() {
+  if (shutDown_ || TestStopped) return;
+  trial_ = true;
+  BallRunning = true;
+  placeBall();
+  computeStep();
+  beginMove();
+}
+
+void BallEngine::cancelPause() {
+  if (pauseTimer_ != 0) ctx_.clock->cancel(pauseTimer_);
+  pauseTimer_ = 0;
+}
+
+void BallEngine::beginMove() {
+  cancelPause();
+  ++generation_;  // whatever run or pause was pending is over
+  setState(BallEngineState::Running);
+  runStart_ = ctx_.clock->tickMs();
+  step_ = 0;
+  if (!held_.empty()) {
+    // Input held through the pause acts during the first step's wait, the ball still on
+    // its start point (posted before that wait, so it runs first).
+    std::weak_ptr<int> alive = alive_;
+    const unsigned g = generation_;
+    ctx_.app->post([this, alive, g]() {
+      if (!alive.expired() && g == generation_) flushHeldInput();
+    });
+  }
+  stepDrawnAndWait();
+}
+
+void BallEngine::flushHeldInput() {
+  while (!held_.empty() && !shutDown_) {
+    auto input = std::move(held_.front());
+    held_.pop_front();
+    if (input) input();
+  }
+}
+
+void BallEngine::stepDrawnAndWait() {
+  drawBallAt(BallX, BallY);
+  ++step_;
+  const qint64 target = runStart_ + static_cast<qint64>(step_) * kBallStepPeriodMs;
+  const unsigned g = generation_;
+  std::weak_ptr<int> alive = alive_;
+  WaitUntilTick(ctx_, target, owner_, [this, alive, g]() {
+    if (!alive.expired()) stepAfterWait(g);
+  });
+}
+
+void BallEngine::stepAfterWait(unsigned g) {
+  if (shutDown_ || g != generation_) return;
+  if (onStep) onStep(step_, runStart_ + static_cast<qint64>(step_) * kBallStepPeriodMs);
+  if (g != generation_ || shutDown_) return;
+  // A stop request ends the run at this step, whatever the keys left in BallRunning.
+  if (TestStopped) BallRunning = false;
+  // A stopped run leaves the ball where its stopping key put it.
+  if (!TestStopped) eraseBall();
+  const float r = static_cast<float>(BallRadius);
+  const AxisMove x = moveAlongAxis(BallX, StepX, r, maxX_);
+  BallX = x.pos;
+  if (x.ends) BallRunning = false;
+  const AxisMove y = moveAlongAxis(BallY, StepY, r, maxY_);
+  BallY = y.pos;
+  if (y.ends) BallRunning = false;
+  if (!BallRunning) {
+    moveEnded();
+    return;
+  }
+  stepDrawnAndWait();
+}
+
+void BallEngine::moveEnded() {
+  ++generation_;
+  if (trial_) {
+    trial_ = false;
+    placeBall();
+    if (TestStopped) {
+      // Enter ended the speed choice during the trial: the test stands stopped.
+      CentreEntryMade = false;
+      setState(BallEngineState::Stopped);
+      return;
+    }
+    // The meridian of the trial runs again, after its pause, at the new speed.
+    RetestRequested = false;
+    runMeridian();
+    return;
+  }
+  policy_.runEnded(*this);
+  if (shutDown_) return;
+  driverNext();
+}
+
+void BallEngine::driverNext() {
+  switch (policy_.afterRun(*this)) {
+    case BallRunPolicy::Next::SameMeridian:
+    case BallRunPolicy::Next::NextMeridian:
+      runMeridian();
+      break;
+    case BallRunPolicy::Next::Halt:
+      BallRunning = false;
+      setState(BallEngineState::Stopped);
+      break;
+    case BallRunPolicy::Next::EndTest:
+      BallRunning = false;
+      setState(BallEngineState::Idle);
+      policy_.testEnded(*this);
+      break;
+  }
+}
+
+void BallEngine::deliver(std::function<void()> input) {
+  if (!input || shutDown_) return;
+  if (state_ == BallEngineState::Pause) {
+    held_.push_back(std::move(input));
+    return;
+  }
+  input();
+}
+
+void BallEngine::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  cancelPause();
+  ++generation_;
+  held_.clear();
+  BallRunning = false;
+  TestStopped = true;
+  trial_ = false;
+  state_ = BallEngineState::Idle;
+}
+
+}  // namespace evu

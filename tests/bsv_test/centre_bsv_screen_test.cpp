@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "bsv_test/centre_bsv_screen.h"
+#include "bsv_test/field_help.h"
+#include "chart_results/examination_fixture.h"
+#include "support/fake_platform.h"
+
+using namespace evu;
+using namespace evu::test;
+
+namespace {
+
+struct ScreenFixture {
+  FakePlatform p;
+  std::unique_ptr<CentreBsvScreen> screen;
+  std::optional<QColor> nextColour;
+
+  ScreenFixture() {
+    p.state.ScreenWidthPx = 1920;
+    p.state.ScreenHeightPx = 1080;
+    p.state.EveryOtherMeridian = -1;
+    p.state.TestCount = 1;
+    p.state.TestInfo.reset(1);
+    open();
+  }
+  void open() {
+    screen = std::make_unique<CentreBsvScreen>(p.ctx);
+    screen->pickColour = [this](const QColor&, std::function<void(std::optional<QColor>)> done) { done(nextColour); };
+    screen->show();
+  }
+  void optionKey(int k) { QTest::keyClick(screen->startButton(), static_cast<Qt::Key>(k)); }
+  void courtKey(int k) { QTest::keyClick(screen->court(), static_cast<Qt::Key>(k)); }
+  void pump(qint64 ms) {
+    for (qint64 i = 0; i < ms; ++i) {
+      p.clock.advance(1);
+      p.app.runPosted();
+    }
+  }
+};
+
+TEST(CentreBsvScreen, LayoutBeforeTheTest) {
+  ScreenFixture f;
+  EXPECT_EQ(f.screen->court()->geometry(), QRect(285, 0, 1350, 1080));
+  EXPECT_TRUE(f.screen->startButton()->isVisibleTo(f.screen.get()));
+  EXPECT_EQ(f.screen->startButton()->text(), QStringLiteral("&Start Test"));
+  EXPECT_TRUE(f.screen->everyOtherNotice()->isVisibleTo(f.screen.get()));
+  EXPECT_EQ(f.screen->ballRectPx(), QRect(670, 535, 11, 11));  // radius 5 on the centre
+  EXPECT_FLOAT_EQ(f.p.state.BallStepPx, 0.2f);                // the default when none was read
+  EXPECT_EQ(f.screen->focusWidget(), f.screen->startButton());
+  // The grid is in the kept picture; the ball is white on the dark court.
+  const QImage shown = f.screen->court()->composed();
+  EXPECT_EQ(shown.pixelColor(675, 540), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(900, 540), kFieldGridColour);  // meridian 0's line
+  EXPECT_EQ(shown.pixelColor(900, 700), QColor(0x33, 0x33, 0x33));
+}
+
+TEST(CentreBsvScreen, OptionKeysBeforeTheTest) {
+  ScreenFixture f;
+  SharedState& s = f.p.state;
+  // F8 twice: every other meridian off and on, "SMO" with it, no reload.
+  f.optionKey(Qt::Key_F8);
+  EXPECT_EQ(s.EveryOtherMeridian, 0);
+  EXPECT_FALSE(f.screen->everyOtherNotice()->isVisibleTo(f.screen.get()));
+  f.optionKey(Qt::Key_F8);
+  EXPECT_EQ(s.EveryOtherMeridian, -1);
+  EXPECT_TRUE(f.screen->everyOtherNotice()->isVisibleTo(f.screen.get()));
+  EXPECT_EQ(f.p.windows.countOf("reload", "CentreBSVL"), 0);
+
+  // F4 choosing RGB(197, 197, 197) gives a ball of RGB(196, 196, 196) after the reload.
+  f.nextColour = QColor(197, 197, 197);
+  f.optionKey(Qt::Key_F4);
+  EXPECT_EQ(s.CentreBsvScreen.BallColor, 0xC4C4C4u);
+  EXPECT_EQ(f.p.windows.countOf("reload", "CentreBSVL"), 1);
+  f.open();
+  EXPECT_EQ(f.screen->court()->composed().pixelColor(675, 540), QColor(196, 196, 196));
+  // A cancelled dialog changes nothing and does not reload.
+  f.nextColour.reset();
+  f.optionKey(Qt::Key_F6);
+  EXPECT_EQ(f.p.windows.countOf("reload", "CentreBSVL"), 1);
+  // Black as the background gives the default background at the next load.
+  f.nextColour = QColor(0, 0, 0);
+  f.optionKey(Qt::Key_F6);
+  f.open();
+  EXPECT_EQ(s.CentreBsvScreen.CourtBackColor, 0x333333u);
+
+  // F3: 10.4 and 4 are asked again, 7.5 gives 8.
+  f.p.dialogs.type(QStringLiteral("10.4"));
+  f.p.dialogs.type(QStringLiteral("4"));
+  f.p.dialogs.type(QStringLiteral("7.5"));
+  f.optionKey(Qt::Key_F3);
+  EXPECT_EQ(f.p.dialogs.shown().size(), 3);
+  EXPECT_EQ(f.p.dialogs.last().text(), QStringLiteral("Please Enter ball diameter (Value between 5 and 10)"));
+  EXPECT_FLOAT_EQ(s.BallSizePx, 8);
+  f.open();
+  EXPECT_EQ(f.screen->ballRectPx(), QRect(667, 532, 17, 17));  // radius 8
+  f.p.dialogs.cancelInput();
+  f.optionKey(Qt::Key_F3);
+  EXPECT_FLOAT_EQ(s.BallSizePx, 8);
+
+  // F10 hides the grid; F1 hides both menus and shows the help.
+  f.optionKey(Qt::Key_F10);
+  EXPECT_EQ(s.FieldLinesHidden, -1);
+  f.open();
+  EXPECT_EQ(f.screen->court()->composed().pixelColor(900, 540), QColor(0x33, 0x33, 0x33));
+  f.p.dialogs.clear();
+  f.optionKey(Qt::Key_F1);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainC"), 1);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainB"), 1);
+  EXPECT_EQ(f.p.dialogs.last().title(), QStringLiteral("Velmo EVU - Field of BSV Test: Centre BSV"));
+  EXPECT_EQ(f.p.dialogs.last().text(), centreBsvHelpText(s.LineBreak));
+  EXPECT_EQ(f.p.dialogs.last().text().split(s.LineBreak).size(), 23);
+}
+
+TEST(CentreBsvScreen, TheBallRepaintsOnlyWhereItWasAndIs) {
+  ScreenFixture f;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
+  f.p.state.BallStepPx = 3.0f;
+  f.screen->startButton()->click();
+  f.pump(BallPause::kCentreMs + 30);
+  QApplication::processEvents();
+  for (int i = 0; i < 3; ++i) {
+    const QRect before = f.screen->ballRectPx();
+    f.pump(15);
+    const QRect after = f.screen->ballRectPx();
+    ASSERT_NE(before, after);
+    QApplication::processEvents();
+    EXPECT_EQ(f.screen->court()->lastPaintRegion(), QRegion(before).united(after));
+  }
+}
+
+TEST(CentreBsvScreen, KeysDuringTheTestGoToTheRunAndRestartIsADirectReload) {
+  ScreenFixture f;
+  f.screen->startButton()->click();
+  EXPECT_FALSE(f.screen->startButton()->isVisibleTo(f.screen.get()));
+  EXPECT_FALSE(f.screen->diplopiaButton()->isVisibleTo(f.screen.get()));
+  EXPECT_EQ(f.screen->focusWidget(), f.screen->court());
+  // A key during the pause waits for the first step.
+  f.courtKey(Qt::Key_F5);
+  EXPECT_FALSE(f.screen->pausedNotice()->isVisibleTo(f.screen.get()));
+  f.pump(BallPause::kCentreMs + 1);
+  EXPECT_TRUE(f.screen->pausedNotice()->isVisibleTo(f.screen.get()));
+  f.courtKey(Qt::Key_F5);
+  EXPECT_FALSE(f.screen->pausedNotice()->isVisibleTo(f.screen.get()));
+  f.pump(BallPause::kCentreMs + 100);
+  f.courtKey(Qt::Key_Up);
+  EXPECT_TRUE(f.screen->speedNotice()->isVisibleTo(f.screen.get()));
+  f.pump(100);
+  f.courtKey(Qt::Key_Return);
+  EXPECT_FALSE(f.screen->speedNotice()->isVisibleTo(f.screen.get()));
+  EXPECT_TRUE(f.screen->startNotice()->isVisibleTo(f.screen.get()));
+  EXPECT_EQ(f.screen->startNotice()->text(), QStringLiteral("Press F12 to Start Test"));
+  f.pump(30);
+  f.courtKey(Qt::Key_F12);
+  EXPECT_EQ(f.p.windows.countOf("reload", "CentreBSVL"), 1);
+  EXPECT_EQ(f.p.state.CentreBsvScreen.TestStopped, -1);
+  EXPECT_TRUE(f.p.dialogs.shown().isEmpty());
+}
+
+class CentreBsvFlows : public ExaminationFixture {
+ protected:
+  void SetUp() override {
+    ExaminationFixture::SetUp();
+    SharedState& s = p.state;
+    s.TestKind = QStringLiteral("BSV");
+    s.ScreenWidthPx = 1920;
+    s.ScreenHeightPx = 1080;
+    s.PatientName = QStringLiteral("Ann Example");
+    s.DateOfBirth = QStringLiteral("03-04-1971");
+    s.Sex = QStringLiteral("F");
+    s.FileNumber = QStringLiteral("A1234");
+    s.PatientEntered = 1;
+  }
+  void pump(qint64 ms) {
+    for (qint64 i = 0; i < ms; i += 5) {
+      p.clock.advance(5);
+      p.app.runPosted();
+    }
+  }
+  void pumpUntilGone(const char* name, qint64 limitMs) {
+    for (qint64 i = 0; i < limitMs && window(name); i += 500) {
+      pump(500);
+      settle();
+    }
+  }
+};
+
+TEST_F(CentreBsvFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
+  SharedState& s = p.state;
+  p.windows.open(QStringLiteral("mainB"));
+  settle();
+  click(buttonByText(window("mainB"), QStringLiteral("&Test Data")));
+  settle();
+  QWidget* td = window("ttdata");
+  ASSERT_NE(td, nullptr);
+  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+  click(td->findChild<QPushButton*>("Command1"));  // Accept, Yes to the question
+  settle();
+  auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("CentreBSVL")));
+  EXPECT_EQ(s.BSVTestPending, -1);
+  EXPECT_EQ(s.EveryOtherMeridian, -1);  // the menu's choice: 12 meridians
+
+  s.BallStepPx = 2.0f;
+  click(screen->startButton());
+  // Meridian 0: the patient clicks after 100 steps; the others run to the court's limit.
+  pump(BallPause::kCentreMs + 100 * 15 + 2);
+  QTest::mouseClick(screen->court(), Qt::LeftButton);
+  p.dialogs.clear();
+  pumpUntilGone("CentreBSVL", 12 * 8000);
+  ASSERT_EQ(window("CentreBSVL"), nullptr);
+  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("BSVShow2")));
+  EXPECT_EQ(s.BSVPoints.get(1, 1, 0), 675 + 200);
+  EXPECT_EQ(s.BSVPoints.get(1, 2, 0), 540);
+  for (int slot = 1; slot <= 48; ++slot)
+    EXPECT_EQ(s.BSVPoints.get(slot, 1, 0) != 0, slot <= 23 && slot % 2 == 1) << slot;
+  EXPECT_EQ(s.TestInfo.Param.value(0), QStringLiteral("1"));
+  EXPECT_EQ(s.FieldUnsaved, 1);
+  EXPECT_EQ(s.BSVTestPending, 0);
+  EXPECT_EQ(s.ShownTestIndex, 0);
+
+  // The run option asks before the finished test is run again; No keeps it.
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::No);
+  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
+  settle();
+  EXPECT_EQ(p.dialogs.last().text(), QStringLiteral("Would you like to repeat test no:  1"));
+  EXPECT_EQ(window("CentreBSVL"), nullptr);
+  p.dialogs.answer(MsgAnswer::Yes);
+  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
+  settle();
+  EXPECT_NE(window("CentreBSVL"), nullptr);
+}
+
+TEST_F(CentreBsvFlows, FiftyRestartsAndOptionReloadsInARow) {
+  p.screen.size = QSize(640, 480);
+  p.state.ScreenWidthPx = 640;
+  p.state.ScreenHeightPx = 480;
+  p.windows.open(QStringLiteral("CentreBSVL"));
+  settle();
+  for (int i = 0; i < 50; ++i) {
+    auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+    ASSERT_NE(screen, nullptr) << i;
+    if (i % 2 == 0) {
+      click(screen->startButton());
+      pump(BallPause::kCentreMs + 45);
+      QTest::keyClick(screen->court(), Qt::Key_F12);
+    } else {
+      QTest::keyClick(screen->startButton(), Qt::Key_F10);
+    }
+    settle();
+  }
+  int screens = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<CentreBsvScreen*>(w)) ++screens;
+  EXPECT_EQ(screens, 1);
+  EXPECT_LE(p.clock.pendingJobs(), 2);
+  // Escape leaves to the field menu; nothing is stored.
+  QTest::keyClick(qobject_cast<CentreBsvScreen*>(window("CentreBSVL"))->startButton(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(window("CentreBSVL"), nullptr);
+  EXPECT_NE(window("mainB"), nullptr);
+  EXPECT_TRUE(p.state.BSVPoints.empty());
+}
+
+}  // namespace
