@@ -25,6 +25,8 @@ QPointF BallRunPolicy::startPoint(const BallEngine& engine) const { return engin
 
 double BallRunPolicy::meridianAngle(const BallEngine&, int index) const { return index * kPi / 12.0; }
 
+bool BallRunPolicy::stopRequested(const BallEngine&) const { return false; }
+
 BallEngine::BallEngine(AppContext& ctx, BallRunPolicy& policy, QObject* owner)
     : ctx_(ctx), policy_(policy), owner_(owner), alive_(std::make_shared<int>(0)) {}
 
@@ -165,7 +167,7 @@ void BallEngine::stepAfterWait(unsigned g) {
   if (onStep) onStep(step_, runStart_ + static_cast<qint64>(step_) * kBallStepPeriodMs);
   if (g != generation_ || shutDown_) return;
   // A stop request ends the run at this step, whatever the keys left in BallRunning.
-  if (TestStopped) BallRunning = false;
+  if (TestStopped || policy_.stopRequested(*this)) BallRunning = false;
   // A stopped run leaves the ball where its stopping key put it.
   if (!TestStopped) eraseBall();
   const float r = static_cast<float>(BallRadius);

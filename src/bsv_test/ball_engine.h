@@ -80,6 +80,9 @@ class BallRunPolicy {
   virtual Next afterRun(BallEngine& engine) = 0;
   // The last meridian is done: store the test and move on.
   virtual void testEnded(BallEngine& engine) = 0;
+  // Asked at every step: true ends the running meridian there, as TestStopped does (a
+  // variant's own stop request, such as the early end of the diplopia test).
+  virtual bool stopRequested(const BallEngine& engine) const;
 };
 
 class BallEngine {
@@ -118,6 +121,10 @@ class BallEngine {
   void placeBall();
   // StartTest: the meridian driver from the current MeridianIndex.
   void startTest();
+  // TestPoint: runs the current meridian now (its pause first, when the policy asks for
+  // one); whatever run or pause was going on is over, and when this run ends the policy
+  // decides as after any run.
+  void runCurrentMeridian() { runMeridian(); }
   // STestPoint: a speed trial along the current meridian from the start point, at once
   // (no pause, nothing recorded). The run going on ends with it.
   void startTrial();

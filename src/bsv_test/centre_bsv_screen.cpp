@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <cmath>
 
 #include "bsv_test/field_help.h"
@@ -20,6 +22,24 @@ QFont boldFont(const QString& family, double size) {
   f.setBold(true);
   return f;
 }
+
+// A button whose caption wraps onto as many lines as its width needs.
+class WrappingButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+  }
+};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
   auto* l = new QLabel(text, parent);
@@ -76,12 +96,10 @@ CentreBsvScreen::CentreBsvScreen(AppContext& ctx) : Form(ctx, windowName()), run
   command1_->setObjectName(QStringLiteral("Command1"));
   command1_->setFont(boldFont(kButtonFont, 9.75));
   placeTwips(command1_, 315, 450, 1425, 540);
-  command2_ = new QPushButton(QStringLiteral("&Diplopia in Primary Position"), this);
+  command2_ = new WrappingButton(QStringLiteral("&Diplopia in Primary Position"), this);
   command2_->setObjectName(QStringLiteral("Command2"));
   command2_->setFont(boldFont(kButtonFont, 9.75));
   placeTwips(command2_, 315, 1215, 1425, 855);
-  // The caption wraps on the narrow button.
-  command2_->setText(QStringLiteral("&Diplopia in\nPrimary Position"));
   connect(command1_, &QPushButton::clicked, this, [this]() { StartButton(); });
   connect(command2_, &QPushButton::clicked, this, [this]() { DiplopiaButton(); });
   command1_->installEventFilter(this);

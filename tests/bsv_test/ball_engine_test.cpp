@@ -65,7 +65,9 @@ TEST_F(BallEngineTest, AWholeTestStoresEveryMeridianOrOnlyTheOddSlots) {
     // Meridian 0 stops one step beyond its right limit; meridian 6 (down) below the
     // bottom one; meridian 12 (left) at the left limit of 10 pixels.
     EXPECT_EQ(stored(1), QPoint(1347, 540));
-    if (!everyOther) EXPECT_EQ(stored(7), QPoint(675, 1077));
+    if (!everyOther) {
+      EXPECT_EQ(stored(7), QPoint(675, 1077));
+    }
     EXPECT_LT(stored(13).x(), 10);
     EXPECT_EQ(p.state.TestInfo.Param[0], QStringLiteral("1"));
     EXPECT_EQ(p.state.FieldUnsaved, 1);
