@@ -1,12 +1,40 @@
 #include "app/program.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 
 #include "common/safe_file.h"
 #include "platform/window_registration.h"
 
 namespace evu {
+
+namespace {
+
+// Every menu bar asks the style for the picture of its overflow button ("more entries")
+// when it is made. Qt's own picture is a file whose reading loads every image-format
+// plugin to find its format; this one is drawn: two small chevrons.
+class ProgramStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which != SP_ToolBarHorizontalExtensionButton)
+      return QProxyStyle::standardIcon(which, option, widget);
+    QPixmap pm(8, 8);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(40, 40, 40));
+    for (int x : {1, 4}) {
+      p.drawLine(x, 1, x + 2, 3);
+      p.drawLine(x + 2, 4, x, 6);
+    }
+    return QIcon(pm);
+  }
+};
+
+}  // namespace
 
 Program::Program(const QString& programFolder)
     : printers_([programFolder]() -> std::unique_ptr<PrinterService> {
@@ -15,6 +43,8 @@ Program::Program(const QString& programFolder)
   // The menu bars stay in their windows, where the windows' layouts place them: no
   // desktop-wide menu, and so no question to the desktop's message bus at start.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::setStyle(new ProgramStyle(QApplication::style()));
   // Temporary files of saves that were interrupted (power cut, crash) are of no use.
   removeLeftoverTempFiles(programFolder);
   removeLeftoverTempFiles(QDir(programFolder).filePath(QStringLiteral("Testfiles")));

@@ -5,7 +5,9 @@
 // start-up benchmark and the start-up test make the same one.
 //
 // Nothing here loads the printing libraries: the printer service is made on the first
-// print (see LazyPrinterService).
+// print (see LazyPrinterService). The program's style is Qt's own, with a drawn picture
+// for the menu bars' overflow button (Qt's is a file, whose reading loads every
+// image-format plugin).
 #include <QString>
 #include <memory>
 

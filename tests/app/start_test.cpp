@@ -45,6 +45,8 @@ TEST(ProgramStart, NoPrinterLibraryIsLoadedUntilThePrintersAreAskedFor) {
   EXPECT_EQ(mappedFilesContaining(QStringLiteral("cups")), QStringList());
   // Qt's print plugins (the CUPS one and any other) live in its "printsupport" folder.
   EXPECT_EQ(mappedFilesContaining(QStringLiteral("/printsupport/")), QStringList());
+  // Nor is any image-format plugin: the menu's pictures are drawn, not read.
+  EXPECT_EQ(mappedFilesContaining(QStringLiteral("/imageformats/")), QStringList());
 
   // The first print lists the printers: only then is the service made, and with it the
   // system's printing loaded (which shows that the look above can see it).
