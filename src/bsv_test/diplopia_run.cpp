@@ -1,0 +1,309 @@
+#include "bsv_test/diplopia_run.h"
+
+#include <algorithm>
+
+#include "bsv_test/field_keys.h"
+#include "common/ball_step.h"
+#include "common/number_text.h"
+#include "platform/app_context.h"
+
+namespace evu {
+
+namespace {
+
+// The start point lies this far left of and below the court centre, so an entry made
+// there is never taken for one made on the centre itself.
+constexpr double kStartOffsetPx = 0.4;
+
+}  // namespace
+
+DiplopiaRun::DiplopiaRun(AppContext& ctx, QObject* owner) : ctx_(ctx), engine_(ctx, *this, owner) {}
+
+bool DiplopiaRun::everyOther() const { return ctx_.state->EveryOtherMeridian == -1; }
+
+void DiplopiaRun::load() {
+  SharedState& s = *ctx_.state;
+  DiplopiaPoints.fill(QPointF(0, 0));
+  engine_.MeridianIndex = 0;
+  EntryCount = 0;
+  engine_.SkipRequested = false;
+  engine_.CentreEntryMade = false;
+  ConcludeRequested = false;
+  engine_.SpeedPhase = false;
+  engine_.BallRunning = false;
+  steppedBack_ = false;
+  if (s.TestCount == 0) s.TestCount = 1;
+  if (s.BallSizePx == 0) s.BallSizePx = 5;
+  if (!isValidBallStep(s.BallStepPx)) s.BallStepPx = kDefaultBallStep;
+  FieldScreenMemory& m = s.DiplopiaScreen;
+  if (m.BallColor == 0) m.BallColor = kFieldBallDefault;
+  if (m.CourtBackColor == 0) m.CourtBackColor = kFieldCourtDefault;
+  engine_.TestStopped = m.TestStopped == -1;
+  setNotices(false, false, false, false);
+}
+
+void DiplopiaRun::setCourt(const FieldCourt& court) {
+  engine_.setCourt(QSizeF(court.size()), court.maxX, court.maxY);
+}
+
+void DiplopiaRun::setNotices(bool first, bool speed, bool start, bool paused) {
+  if (first == firstNotice_ && speed == speedNotice_ && start == startNotice_ && paused == paused_) return;
+  firstNotice_ = first;
+  speedNotice_ = speed;
+  startNotice_ = start;
+  paused_ = paused;
+  if (onNotices) onNotices();
+}
+
+void DiplopiaRun::start() {
+  engine_.MeridianIndex = 0;
+  engine_.TestStopped = false;
+  ctx_.state->DiplopiaScreen.TestStopped = 0;
+  setNotices(false, speedNotice_, startNotice_, paused_);
+  engine_.startTest();
+}
+
+// ---- entries ---------------------------------------------------------------------------
+
+void DiplopiaRun::EnterPoint() {
+  BallEngine& e = engine_;
+  const int k = e.MeridianIndex;
+  const QPointF c = e.centre();
+  if (e.BallX == static_cast<float>(c.x()) && e.BallY == static_cast<float>(c.y())) {
+    // On the centre itself nothing is stored: the meridian runs again.
+    e.CentreEntryMade = true;
+  } else if (e.SkipRequested) {
+    // Diplopia all along the meridian.
+    if (k >= 0 && k <= 23) {
+      DiplopiaPoints[48 - k] = QPointF(0, 0);
+      DiplopiaPoints[k + 1] = QPointF(0, 0);
+    }
+    e.SkipRequested = false;
+  } else if (k >= 0 && k <= 23) {
+    if (EntryCount == 1) DiplopiaPoints[48 - k] = QPointF(e.BallX, e.BallY);
+    else if (EntryCount == 2) DiplopiaPoints[k + 1] = QPointF(e.BallX, e.BallY);
+  }
+  e.PointEntered = true;
+  if (EntryCount == 1) {
+    setNotices(true, speedNotice_, startNotice_, paused_);
+  } else if (EntryCount == 2) {
+    setNotices(false, speedNotice_, startNotice_, paused_);
+    e.BallRunning = false;
+  }
+}
+
+void DiplopiaRun::Extract() {
+  SharedState& s = *ctx_.state;
+  const int column = std::max(0, s.TestCount - 1);
+  s.BSVPoints.redimPreserve({{{1, 48}, {1, 2}, {0, column}}});
+  for (int slot = 1; slot <= 48; ++slot) {
+    s.BSVPoints.set(roundToInt32(DiplopiaPoints[slot].x()), slot, 1, column);
+    s.BSVPoints.set(roundToInt32(DiplopiaPoints[slot].y()), slot, 2, column);
+  }
+}
+
+// ---- the policy --------------------------------------------------------------------------
+
+QPointF DiplopiaRun::startPoint(const BallEngine& e) const {
+  const QPointF c = e.centre();
+  return {c.x() - kStartOffsetPx, c.y() + kStartOffsetPx};
+}
+
+int DiplopiaRun::pauseBeforeRun(const BallEngine& e) const {
+  return (steppedBack_ || e.RetestRequested) ? 0 : BallPause::kDiplopiaMs;
+}
+
+bool DiplopiaRun::stopRequested(const BallEngine&) const { return ConcludeRequested; }
+
+void DiplopiaRun::runEnded(BallEngine& e) {
+  steppedBack_ = false;
+  if (e.StepBackRequested) {
+    // Back one meridian (two every other), no entry for the run that was going on.
+    e.StepBackRequested = false;
+    EntryCount = 0;
+    if (e.MeridianIndex > 0) e.MeridianIndex -= 1;
+    if (everyOther() && e.MeridianIndex > 0) e.MeridianIndex -= 1;
+    steppedBack_ = true;
+    return;
+  }
+  // One entry only: where the ball stopped (the court's limit, or a pause) is the second.
+  if (EntryCount == 1) {
+    EntryCount = 2;
+    EnterPoint();
+    EntryCount = 0;
+  }
+  // Paused (F5): the ball waits at the start point once its stop point is taken.
+  if (e.TestStopped) {
+    e.eraseBall();
+    e.placeBall();
+  }
+}
+
+BallRunPolicy::Next DiplopiaRun::afterRun(BallEngine& e) {
+  if (steppedBack_) return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  if (e.CentreEntryMade) {
+    e.CentreEntryMade = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.RetestRequested) {
+    e.RetestRequested = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.TestStopped) return Next::Halt;
+  // While the speed is being chosen the test stays on meridian 0: it never runs on, and
+  // never ends as a complete test, with the patient's entries refused.
+  if (e.SpeedPhase) {
+    e.MeridianIndex = 0;
+    return Next::SameMeridian;
+  }
+  e.MeridianIndex += everyOther() ? 2 : 1;
+  if (e.MeridianIndex >= 24) return Next::EndTest;
+  if (ConcludeRequested) {
+    e.BallRunning = false;
+    return Next::EndTest;
+  }
+  return Next::NextMeridian;
+}
+
+void DiplopiaRun::testEnded(BallEngine& e) {
+  SharedState& s = *ctx_.state;
+  const QPointF p = startPoint(e);
+  e.BallX = static_cast<float>(p.x());
+  e.BallY = static_cast<float>(p.y());
+  e.eraseBall();
+  Extract();
+  s.FieldUnsaved = 1;
+  s.BSVTestPending = 0;
+  const int last = std::max(0, s.LastTestIndex);
+  if (s.TestInfo.columns() <= last) s.TestInfo.resize(last + 1);
+  s.TestInfo.Param[last] = QStringLiteral("2");
+  e.TestStopped = true;
+  e.BallRunning = false;
+  s.DiplopiaScreen.TestStopped = -1;
+  ConcludeRequested = false;
+  s.ShownTestIndex = s.TestCount - 1;
+  if (onTestEnded) onTestEnded();
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+void DiplopiaRun::stopForLeaving() {
+  engine_.RetestRequested = false;
+  engine_.TestStopped = true;
+  engine_.BallRunning = false;
+  ctx_.state->DiplopiaScreen.TestStopped = -1;
+  engine_.shutDown();
+}
+
+void DiplopiaRun::keyEscape() {
+  if (engine_.SpeedPhase) return;
+  stopForLeaving();
+  if (onLeave) onLeave();
+}
+
+void DiplopiaRun::keyF12() {
+  if (engine_.SpeedPhase) return;
+  stopForLeaving();
+  if (onRestart) onRestart();
+}
+
+bool DiplopiaRun::keyF9() {
+  const BallEngine& e = engine_;
+  if (EntryCount > 0 || e.MeridianIndex <= 2 || (everyOther() && e.MeridianIndex <= 3)) return false;
+  if (e.SpeedPhase || e.state() == BallEngineState::Idle) return false;
+  engine_.BallRunning = false;
+  ConcludeRequested = true;
+  return true;
+}
+
+void DiplopiaRun::keyF5() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase) return;
+  if (!e.TestStopped) {
+    // Pause: the run ends at its next step with its end-of-run entry; the ball waits
+    // at the start point.
+    e.TestStopped = true;
+    ctx_.state->DiplopiaScreen.TestStopped = -1;
+    setNotices(firstNotice_, speedNotice_, startNotice_, true);
+    e.BallRunning = false;
+    return;
+  }
+  e.TestStopped = false;
+  ctx_.state->DiplopiaScreen.TestStopped = 0;
+  setNotices(firstNotice_, speedNotice_, startNotice_, false);
+  e.BallRunning = true;
+  e.startTest();
+}
+
+void DiplopiaRun::keyF7() {
+  BallEngine& e = engine_;
+  e.SkipRequested = true;
+  if (e.BallRunning) {
+    EntryCount = 2;
+    EnterPoint();
+  }
+  EntryCount = 0;
+}
+
+void DiplopiaRun::keyEnter() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase) {
+    // Enter ends the speed choice: the test stands stopped until F12 starts it afresh.
+    e.SpeedPhase = false;
+    e.TestStopped = true;
+    ctx_.state->DiplopiaScreen.TestStopped = -1;
+    e.BallRunning = false;
+    e.RetestRequested = false;
+    setNotices(firstNotice_, false, true, paused_);
+    e.eraseBall();
+    e.placeBall();
+    return;
+  }
+  if (e.TestStopped || e.state() == BallEngineState::Idle) return;
+  EntryCount += 1;
+  EnterPoint();
+  if (EntryCount >= 2) EntryCount = 0;
+}
+
+void DiplopiaRun::keySpace() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase || e.TestStopped) return;
+  EntryCount = 0;
+  setNotices(false, speedNotice_, startNotice_, paused_);
+  e.BallRunning = false;
+  e.RetestRequested = true;
+}
+
+void DiplopiaRun::keyBackspace() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase || e.TestStopped) return;
+  EntryCount = 0;
+  setNotices(false, speedNotice_, startNotice_, paused_);
+  e.BallRunning = false;
+  e.StepBackRequested = true;
+}
+
+void DiplopiaRun::keySpeed(bool faster) {
+  BallEngine& e = engine_;
+  if (e.MeridianIndex != 0 || e.TestStopped || e.state() == BallEngineState::Idle) return;
+  const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
+  if (!c.changed) {
+    ctx_.dialogs->notice(c.refusal);
+    return;
+  }
+  ctx_.state->BallStepPx = c.step;
+  e.SpeedPhase = true;
+  EntryCount = 0;
+  setNotices(false, true, startNotice_, paused_);
+  e.eraseBall();
+  e.BallRunning = false;
+  e.RetestRequested = true;
+  e.startTrial();
+}
+
+void DiplopiaRun::click() {
+  if (engine_.SpeedPhase || !engine_.BallRunning) return;
+  keyEnter();
+}
+
+}  // namespace evu

@@ -1,0 +1,90 @@
+#pragma once
+// The diplopia-centre field test without its window: the variant policy of the ball
+// engine for a patient who sees the ball double in the primary position. On each
+// meridian the first entry marks where the ball is first seen single (the inner edge,
+// slot 48 - k) and the second where it is seen double again (the outer edge, slot
+// k + 1); a meridian left with one entry takes the ball's stop point as its second.
+// The ball starts 0.4 pixel left of and below the court centre, after a short pause;
+// F9 ends the test early, once three meridians (four every other) have run.
+#include <QPointF>
+#include <array>
+#include <functional>
+
+#include "bsv_test/ball_engine.h"
+#include "bsv_test/field_court.h"
+
+class QObject;
+
+namespace evu {
+
+struct AppContext;
+
+class DiplopiaRun : public BallRunPolicy {
+ public:
+  DiplopiaRun(AppContext& ctx, QObject* owner = nullptr);
+
+  BallEngine& engine() { return engine_; }
+  const BallEngine& engine() const { return engine_; }
+
+  // The load step: empty slots, no entry, no F7 mark or early end pending.
+  void load();
+  void setCourt(const FieldCourt& court);
+
+  // ---- operations --------------------------------------------------------------------
+  // The Start button: meridian 0, not stopped, the driver.
+  void start();
+  // One entry on the current meridian (EntryCount says which).
+  void EnterPoint();
+  // Copies the slots, made whole, into the newest column of BSVPoints.
+  void Extract();
+
+  // ---- keys and clicks during the test ------------------------------------------------
+  void keyEscape();
+  void keyF12();
+  // F9: true when the early end was accepted.
+  bool keyF9();
+  void keyF5();
+  void keyF7();
+  void keyEnter();
+  void keySpace();
+  void keyBackspace();
+  void keySpeed(bool faster);
+  void click();
+
+  // ---- state ----------------------------------------------------------------------------
+  int EntryCount = 0;               // entries on the current meridian: 0, 1, 2
+  bool ConcludeRequested = false;   // F9 accepted: the test ends after this meridian
+  const std::array<QPointF, 49>& points() const { return DiplopiaPoints; }
+  // " First point entered ", shown after a meridian's first entry.
+  bool firstPointNoticeShown() const { return firstNotice_; }
+  bool speedNoticeShown() const { return speedNotice_; }
+  bool startNoticeShown() const { return startNotice_; }  // "Press F12 to Start Test"
+  bool pausedShown() const { return paused_; }
+
+  std::function<void()> onLeave;      // Escape: close, show CentreBSVL
+  std::function<void()> onRestart;    // F12: reload the window
+  std::function<void()> onTestEnded;  // stored: close both screens, open BSVShow2
+  std::function<void()> onNotices;
+
+  // ---- BallRunPolicy --------------------------------------------------------------------
+  QPointF startPoint(const BallEngine& engine) const override;
+  int pauseBeforeRun(const BallEngine& engine) const override;
+  void runEnded(BallEngine& engine) override;
+  Next afterRun(BallEngine& engine) override;
+  void testEnded(BallEngine& engine) override;
+  bool stopRequested(const BallEngine& engine) const override;
+
+ private:
+  bool everyOther() const;
+  void setNotices(bool first, bool speed, bool start, bool paused);
+  void stopForLeaving();
+
+  AppContext& ctx_;
+  BallEngine engine_;
+  // Slot 1..48 (index 0 unused), court pixels; (0, 0) = no point.
+  std::array<QPointF, 49> DiplopiaPoints{};
+  bool steppedBack_ = false;
+  bool firstNotice_ = false, speedNotice_ = false, startNotice_ = false, paused_ = false;
+};
+
+}  // namespace evu
