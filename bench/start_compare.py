@@ -20,11 +20,14 @@ import sys
 import time
 
 
-def run_once(cmd):
+def run_once(cmd, tries=3):
     start = time.perf_counter()
     done = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True)
     elapsed_ms = (time.perf_counter() - start) * 1000.0
     if done.returncode != 0:
+        # A busy X server now and then refuses a connection: that run is taken again.
+        if tries > 1 and "could not connect to display" in done.stderr:
+            return run_once(cmd, tries - 1)
         sys.exit(f"{cmd[0]} failed ({done.returncode}):\n{done.stderr}")
 
     def field(name):
