@@ -1,5 +1,6 @@
 #include "bsv_test/diplopia_run.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "bsv_test/field_keys.h"
@@ -16,6 +17,41 @@ namespace {
 constexpr double kStartOffsetPx = 0.4;
 
 }  // namespace
+
+QString diplopiaHelpText(const QString& lineBreak, bool duringTest) {
+  QStringList lines = {
+      QStringLiteral("Adjust the ball speed at start by pressing UP & Down arrow and press Enter."),
+      QStringLiteral("To start test press 'Start Test' button"),
+      QStringLiteral("F3=change ball diameter"),
+      QStringLiteral("F4=change ball color"),
+      QStringLiteral("F5=toggles pause/re-start test"),
+      QStringLiteral("F6=change the background color"),
+      QStringLiteral("F7=skip meridian = DIPLOPIA all along the meridian"),
+      QStringLiteral("F8=test every other meridian"),
+      QStringLiteral("F9=conclude the test before completing 360 degrees testing"),
+      QStringLiteral("F10=toggles background lines ON or OFF"),
+      QStringLiteral("F11=toggle cursor as a ball ON/OFF"),
+      QStringLiteral("F12=restart test from beginning"),
+      QStringLiteral("'Back Arrow'=back one step at a time"),
+      QStringLiteral("'Space Bar'=retest the same meridian"),
+      QString(),
+      QStringLiteral("The patient is seated and chin is placed on the chin-rest."),
+      QStringLiteral("the patient should see the ball in PP as double"),
+      QStringLiteral("The patient follows the ball as it moves along a meridian. Once he sees"),
+      QStringLiteral("the ball SINGLE, the operator should press 'ENTER' or the patient clicks the mouse"),
+      QStringLiteral("The patient continues to follow the ball along the same meridian"),
+      QStringLiteral("If he sees the ball DOUBLE AGAIN, the operator should press 'ENTER or"),
+      QStringLiteral("the patient clicks the mouse, again."),
+      QString(),
+      QStringLiteral("ESCAPE to exit")};
+  if (duringTest) lines.removeAll(QStringLiteral("F12=restart test from beginning"));
+  return lines.join(lineBreak);
+}
+
+QString diplopiaHelpTitle(bool duringTest) {
+  return duringTest ? QStringLiteral("EVU - Field of BSV Test: Diplopia Centre")
+                    : QStringLiteral("Velmo EVU - Field of BSV Test: Diplopia Centre");
+}
 
 DiplopiaRun::DiplopiaRun(AppContext& ctx, QObject* owner) : ctx_(ctx), engine_(ctx, *this, owner) {}
 

@@ -7,6 +7,7 @@
 // The ball starts 0.4 pixel left of and below the court centre, after a short pause;
 // F9 ends the test early, once three meridians (four every other) have run.
 #include <QPointF>
+#include <QString>
 #include <array>
 #include <functional>
 
@@ -18,6 +19,11 @@ class QObject;
 namespace evu {
 
 struct AppContext;
+
+// The F1 help: before the test (F12's line included) or during it (without it); each
+// line is followed by `lineBreak` except the last. And the box's title for either.
+QString diplopiaHelpText(const QString& lineBreak, bool duringTest);
+QString diplopiaHelpTitle(bool duringTest);
 
 class DiplopiaRun : public BallRunPolicy {
  public:

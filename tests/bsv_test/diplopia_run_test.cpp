@@ -177,5 +177,17 @@ TEST_F(DiplopiaRunTest, StoredPointsAreMadeWholeHalvesToEven) {
   EXPECT_EQ(p.state.BSVPoints.get(1, 2, 0), 202);
 }
 
+TEST(DiplopiaHelp, TwentyFourLinesBeforeTheTestAndNoF12LineDuringIt) {
+  const QString before = diplopiaHelpText(QStringLiteral("\r\n"), false);
+  const QString during = diplopiaHelpText(QStringLiteral("\r\n"), true);
+  EXPECT_EQ(before.split(QStringLiteral("\r\n")).size(), 24);
+  EXPECT_EQ(during.split(QStringLiteral("\r\n")).size(), 23);
+  EXPECT_TRUE(before.contains(QStringLiteral("F12=restart test from beginning\r\n")));
+  EXPECT_FALSE(during.contains(QStringLiteral("F12")));
+  EXPECT_TRUE(during.endsWith(QStringLiteral("\r\n\r\nESCAPE to exit")));
+  EXPECT_EQ(diplopiaHelpTitle(false), QStringLiteral("Velmo EVU - Field of BSV Test: Diplopia Centre"));
+  EXPECT_EQ(diplopiaHelpTitle(true), QStringLiteral("EVU - Field of BSV Test: Diplopia Centre"));
+}
+
 }  // namespace
 }  // namespace evu::test
