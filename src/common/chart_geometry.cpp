@@ -33,6 +33,14 @@ ChartPoint screenChartPosition(double a, double b, double cx, double cy) {
   return project(ra, rb, a, b, cx, cy);
 }
 
+ChartPoint gazeGridPosition(double x, double y, double cx, double cy) {
+  const double tx = std::tan(x * kChartDegToRad);
+  const double ty = std::tan(y * kChartDegToRad);
+  const double h = std::atan(tx / std::sqrt(ty * ty + 1.0)) / kChartDegToRad;
+  const double v = std::atan(ty / std::sqrt(tx * tx + 1.0)) / kChartDegToRad;
+  return {static_cast<float>(cx + h), static_cast<float>(cy + v)};
+}
+
 TargetKind targetKind(int target) {
   const int c = targetColumn(target);
   const int r = targetRow(target);

@@ -35,6 +35,13 @@ ChartPoint chartPosition(double a, double b, double cx, double cy);
 // only in the last bits of a float.
 ChartPoint screenChartPosition(double a, double b, double cx, double cy);
 
+// The gaze grid of the deviation test and its result charts: the gaze direction (x, y)
+// (degrees; x to the right, y downward, both signed) lies at (cx + h, cy + v) with
+//   h = atan(tan x / sqrt(tan^2 y + 1)),  v = atan(tan y / sqrt(tan^2 x + 1))
+// (angles through kChartDegToRad both ways). On the axes h = x and v = y; off them the
+// place bows inward: (45, 45) -> (35.264, 35.264), (30, 30) -> (26.565, 26.565).
+ChartPoint gazeGridPosition(double x, double y, double cx, double cy);
+
 // Target numbering.
 inline constexpr int kChartTargets = 25;
 inline constexpr int kCentreTarget = 12;

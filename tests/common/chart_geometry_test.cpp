@@ -41,6 +41,17 @@ TEST(ChartGeometry, ProjectionIsOddInEachAngleAndPushesOutward) {
   }
 }
 
+TEST(ChartGeometry, GazeGridBowsInwardOffTheAxes) {
+  struct Case { double x, y, h, v; };
+  const Case cases[] = {{45, 45, 35.2644, 35.2644}, {30, 30, 26.5651, 26.5651}, {20, 20, 18.8817, 18.8817},
+                        {30, 0, 30, 0},             {0, -25, 0, -25},           {-30, 30, -26.5651, 26.5651}};
+  for (const Case& c : cases) {
+    const ChartPoint p = gazeGridPosition(c.x, c.y, 40, 40);
+    EXPECT_NEAR(p.x - 40, c.h, 2e-4) << c.x << "," << c.y;
+    EXPECT_NEAR(p.y - 40, c.v, 2e-4) << c.x << "," << c.y;
+  }
+}
+
 TEST(ChartGeometry, TargetNumbersKindsAndOrder) {
   EXPECT_EQ(targetNumber(-2, -2), 0);
   EXPECT_EQ(targetNumber(2, -2), 4);

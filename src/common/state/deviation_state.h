@@ -10,6 +10,11 @@ struct DeviationState {
   float GazeAngleDeg = 0;
   int DeviationLineVertical = 0;
   int DeviationViewInPd = -1;
+  // Switches of the deviation test screen that outlive it (-1 on, 0 off): the circular
+  // grid in place of the curved one, and the readouts in prism dioptres (each screen
+  // starts in them).
+  int DeviationGridCircular = 0;
+  int DeviationUnitsPd = -1;
 };
 
 }  // namespace evu

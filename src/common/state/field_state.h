@@ -26,7 +26,8 @@ struct FieldState {
   QString UFOFEye;
   int EveryOtherMeridian = 0;
   int ReverseHatchedArea = 0;
-  // -1: the field-test screens draw no meridian lines or circles.
+  // -1: the field-test screens draw no meridian lines or circles (the deviation test's F10
+  // sets it when it hides its own background lines).
   int FieldLinesHidden = 0;
   FieldScreenMemory CentreBsvScreen, DiplopiaScreen;
 };
