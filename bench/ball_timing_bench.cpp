@@ -72,11 +72,36 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &app, [&]() { engine.startTest(); });
   app.exec();
 
+  // Reference: a bare precise Qt timer asked for the same number of 15 ms ticks, anchored
+  // the same way, and measured the same way: what the machine itself gives.
+  std::vector<double> referenceMs;
+  {
+    const size_t wanted = errorsMs.size();
+    const qint64 startNs = clock.nsecsElapsed();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &app, [&]() {
+      const qint64 n = static_cast<qint64>(referenceMs.size()) + 1;
+      referenceMs.push_back((clock.nsecsElapsed() - startNs - n * kBallStepPeriodMs * 1000000) / 1e6);
+      if (referenceMs.size() >= wanted) {
+        app.quit();
+        return;
+      }
+      const qint64 nextNs = startNs + (n + 1) * kBallStepPeriodMs * 1000000;
+      timer.start(static_cast<int>(std::max<qint64>(0, (nextNs - clock.nsecsElapsed()) / 1000000)));
+    });
+    timer.start(kBallStepPeriodMs);
+    if (wanted > 0) app.exec();
+  }
+
   std::printf("court %dx%d, %d meridians, %zu steps of %d ms\n", w, h, runs, errorsMs.size(), kBallStepPeriodMs);
   std::printf("late steps (>1 ms): %ld, earliest %.3f ms, latest %.3f ms\n",
               static_cast<long>(std::count_if(errorsMs.begin(), errorsMs.end(), [](double e) { return e > 1.0; })),
               errorsMs.empty() ? 0.0 : *std::min_element(errorsMs.begin(), errorsMs.end()),
               errorsMs.empty() ? 0.0 : *std::max_element(errorsMs.begin(), errorsMs.end()));
+  std::printf("reference (bare Qt precise timer): p50=%.3f p99=%.3f\n", percentile(referenceMs, 0.5),
+              percentile(referenceMs, 0.99));
   std::printf("step_error_ms p50=%.3f p99=%.3f drift=%.3f\n", percentile(errorsMs, 0.5), percentile(errorsMs, 0.99),
               lastErrorMs);
   return 0;
