@@ -72,9 +72,67 @@ void FieldCourtView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && onClick) onClick();
 }
 
+// ---- the two screens ----------------------------------------------------------------------
+
+namespace {
+
+template <class Run>
+std::unique_ptr<FieldScreenRun> makeRun(AppContext& ctx, QObject* owner) {
+  return std::make_unique<FieldRunOf<Run>>(ctx, owner);
+}
+
+FieldScreenKind centreKind() {
+  FieldScreenKind k;
+  k.name = CentreBsvScreen::windowName();
+  k.leaveTo = QStringLiteral("mainB");
+  k.partner = DiplopiaScreen::windowName();
+  k.memory = &FieldState::CentreBsvScreen;
+  k.startCaption = QStringLiteral("&Start Test");
+  k.startTwips = QRect(315, 450, 1425, 540);
+  k.startFont = boldFont(kButtonFont, 9.75);
+  k.diplopiaButton = true;
+  k.speedNotice = {QStringLiteral("Label4"), QRect(), QFont(kButtonFont, 12)};
+  QFont startNoticeFont(QStringLiteral("Microsoft Sans Serif"));
+  startNoticeFont.setPointSizeF(9.75);
+  k.startNotice = {QStringLiteral("Label6"), QRect(315, 450, 1425, 540), startNoticeFont};
+  k.pausedNotice = {QStringLiteral("Label1"), QRect(315, 1215, 1425, 540), boldFont(kButtonFont, 12)};
+  k.helpText = [](const QString& lineBreak, bool) { return centreBsvHelpText(lineBreak); };
+  k.helpTitle = [](bool) { return QStringLiteral("Velmo EVU - Field of BSV Test: Centre BSV"); };
+  return k;
+}
+
+FieldScreenKind diplopiaKind() {
+  const QString tahoma = QStringLiteral("Tahoma");
+  QFont tahoma975(tahoma);
+  tahoma975.setPointSizeF(9.75);
+  FieldScreenKind k;
+  k.name = DiplopiaScreen::windowName();
+  k.leaveTo = CentreBsvScreen::windowName();
+  k.partner = CentreBsvScreen::windowName();
+  k.memory = &FieldState::DiplopiaScreen;
+  k.startCaption = QStringLiteral("&Start Test (Diplopia in PP)");
+  k.startTwips = QRect(270, 330, 1590, 705);
+  k.startFont = tahoma975;
+  k.speedNotice = {QStringLiteral("Label5"), QRect(), QFont(kButtonFont, 12)};
+  k.startNotice = {QStringLiteral("Label6"), QRect(300, 360, 1500, 615), tahoma975};
+  k.pausedNotice = {QStringLiteral("Label2"), QRect(315, 405, 960, 360), QFont(tahoma, 12)};
+  k.firstPointNotice = FieldLabelSpec{QStringLiteral("Label1"), QRect(330, 390, 1410, 600), boldFont(kButtonFont, 9.75)};
+  k.helpText = diplopiaHelpText;
+  k.helpTitle = diplopiaHelpTitle;
+  k.helpDuringTest = true;
+  return k;
+}
+
+}  // namespace
+
+CentreBsvScreen::CentreBsvScreen(AppContext& ctx) : FieldTestScreen(ctx, centreKind(), makeRun<CentreBsvRun>) {}
+
+DiplopiaScreen::DiplopiaScreen(AppContext& ctx) : FieldTestScreen(ctx, diplopiaKind(), makeRun<DiplopiaRun>) {}
+
 // ---- screen -------------------------------------------------------------------------------
 
-CentreBsvScreen::CentreBsvScreen(AppContext& ctx) : Form(ctx, windowName()), run_(ctx, this) {
+FieldTestScreen::FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFactory makeRun)
+    : Form(ctx, kind.name), kind_(std::move(kind)), run_(makeRun(ctx, this)) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QStringLiteral("Bounce2"));
   QPalette pal = palette();
@@ -83,57 +141,60 @@ CentreBsvScreen::CentreBsvScreen(AppContext& ctx) : Form(ctx, windowName()), run
   setAutoFillBackground(true);
   pickColour = qtColourPicker(this);
 
-  run_.load();
+  run_->load();
 
   court_ = new FieldCourtView(this);
   court_->setCanvas(&canvas_);
-  const unsigned ballRgb = state().CentreBsvScreen.BallColor;
-  ballShape_ = court_->addEllipse(colourOf(ballRgb), DrawMode::CopyPen);
+  ballShape_ = court_->addEllipse(colourOf(memory().BallColor), DrawMode::CopyPen);
   court_->onKey = [this](int key) { courtKey(key); };
-  court_->onClick = [this]() { run_.engine().deliver([this]() { run_.click(); }); };
+  court_->onClick = [this]() { run_->engine().deliver([this]() { run_->click(); }); };
 
-  command1_ = new QPushButton(QStringLiteral("&Start Test"), this);
+  command1_ = new QPushButton(kind_.startCaption, this);
   command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setFont(boldFont(kButtonFont, 9.75));
-  placeTwips(command1_, 315, 450, 1425, 540);
-  command2_ = new WrappingButton(QStringLiteral("&Diplopia in Primary Position"), this);
-  command2_->setObjectName(QStringLiteral("Command2"));
-  command2_->setFont(boldFont(kButtonFont, 9.75));
-  placeTwips(command2_, 315, 1215, 1425, 855);
+  command1_->setFont(kind_.startFont);
+  const QRect& st = kind_.startTwips;
+  placeTwips(command1_, st.x(), st.y(), st.width(), st.height());
   connect(command1_, &QPushButton::clicked, this, [this]() { StartButton(); });
-  connect(command2_, &QPushButton::clicked, this, [this]() { DiplopiaButton(); });
   command1_->installEventFilter(this);
-  command2_->installEventFilter(this);
+  if (kind_.diplopiaButton) {
+    command2_ = new WrappingButton(QStringLiteral("&Diplopia in Primary Position"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setFont(boldFont(kButtonFont, 9.75));
+    placeTwips(command2_, 315, 1215, 1425, 855);
+    connect(command2_, &QPushButton::clicked, this, [this]() { DiplopiaButton(); });
+    command2_->installEventFilter(this);
+  }
 
-  label4_ = makeLabel(court_, QStringLiteral("Label4"), QStringLiteral("Press 'Enter' at the desired speed"),
-                      QFont(kButtonFont, 12));
+  speedLabel_ = makeLabel(court_, kind_.speedNotice.name, QStringLiteral("Press 'Enter' at the desired speed"),
+                          kind_.speedNotice.font);
   {
-    QPalette p = label4_->palette();
+    QPalette p = speedLabel_->palette();
     p.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    label4_->setPalette(p);
+    speedLabel_->setPalette(p);
   }
-  label4_->adjustSize();
-  label4_->resize(label4_->width() + 16, label4_->height() + 6);
-  label6_ = makeLabel(this, QStringLiteral("Label6"), QString(), QFont(QStringLiteral("Microsoft Sans Serif")));
-  {
-    QFont f = label6_->font();
-    f.setPointSizeF(9.75);
-    label6_->setFont(f);
+  speedLabel_->adjustSize();
+  speedLabel_->resize(speedLabel_->width() + 16, speedLabel_->height() + 6);
+  auto place = [this](QLabel* l, const FieldLabelSpec& spec) {
+    placeTwips(l, spec.twips.x(), spec.twips.y(), spec.twips.width(), spec.twips.height());
+  };
+  startLabel_ = makeLabel(this, kind_.startNotice.name, QString(), kind_.startNotice.font);
+  startLabel_->setWordWrap(true);
+  place(startLabel_, kind_.startNotice);
+  pausedLabel_ = makeLabel(this, kind_.pausedNotice.name, QStringLiteral(" Paused"), kind_.pausedNotice.font);
+  place(pausedLabel_, kind_.pausedNotice);
+  if (kind_.firstPointNotice) {
+    firstLabel_ = makeLabel(this, kind_.firstPointNotice->name, QString(), kind_.firstPointNotice->font);
+    firstLabel_->setWordWrap(true);
+    place(firstLabel_, *kind_.firstPointNotice);
   }
-  label6_->setWordWrap(true);
-  placeTwips(label6_, 315, 450, 1425, 540);
-  label1_ = makeLabel(this, QStringLiteral("Label1"), QStringLiteral(" Paused"), boldFont(kButtonFont, 12));
-  placeTwips(label1_, 315, 1215, 1425, 540);
   label3_ = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("SMO"), boldFont(kButtonFont, 9.75));
   label3_->adjustSize();
   label3_->resize(label3_->width() + 8, label3_->height() + 4);
   label3_->setVisible(state().EveryOtherMeridian == -1);
 
-  run_.engine().onBallChanged = [this]() { syncBall(); };
-  run_.onNotices = [this]() { syncNotices(); };
-  run_.onLeave = [this]() { Leave(); };
-  run_.onRestart = [this]() { Reload(); };
-  run_.onTestEnded = [this]() { finishTest(); };
+  run_->engine().onBallChanged = [this]() { syncBall(); };
+  run_->setHandlers({[this]() { Leave(); }, [this]() { Reload(); }, [this]() { finishTest(); },
+                     [this]() { syncNotices(); }});
 
   const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
   setGeometry(QRect(QPoint(0, 0), screenPx));
@@ -142,7 +203,9 @@ CentreBsvScreen::CentreBsvScreen(AppContext& ctx) : Form(ctx, windowName()), run
   command1_->setFocus(Qt::OtherFocusReason);
 }
 
-void CentreBsvScreen::layoutCourt() {
+FieldScreenMemory& FieldTestScreen::memory() { return state().*kind_.memory; }
+
+void FieldTestScreen::layoutCourt() {
   const SharedState& s = state();
   QSize screenPx(static_cast<int>(std::lround(s.ScreenWidthPx)), static_cast<int>(std::lround(s.ScreenHeightPx)));
   if (screenPx.width() <= 0 || screenPx.height() <= 0)
@@ -151,99 +214,108 @@ void CentreBsvScreen::layoutCourt() {
   court_->setGeometry(geom.rect);
   if (canvas_.size() != geom.size() || court_geom_.rect != geom.rect) {
     court_geom_ = geom;
-    run_.setCourt(geom);
+    run_->setCourt(geom);
     canvas_.resize(geom.size());
-    drawFieldGrid(canvas_, colourOf(s.CentreBsvScreen.CourtBackColor), s.FieldLinesHidden == -1);
+    drawFieldGrid(canvas_, colourOf(memory().CourtBackColor), s.FieldLinesHidden == -1);
     court_->pictureChanged();
-    run_.engine().placeBall();
+    run_->engine().placeBall();
   }
-  label4_->move((court_->width() - label4_->width()) / 2, 12);
+  speedLabel_->move((court_->width() - speedLabel_->width()) / 2, 12);
   label3_->move(static_cast<int>(0.0647 * twipsX(width())), 10);
 }
 
-void CentreBsvScreen::resizeEvent(QResizeEvent* event) {
+void FieldTestScreen::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   layoutCourt();
 }
 
-QRect CentreBsvScreen::ballRectPx() const { return court_->shapeRect(ballShape_); }
+QRect FieldTestScreen::ballRectPx() const { return court_->shapeRect(ballShape_); }
 
-void CentreBsvScreen::syncBall() {
-  const auto at = run_.engine().drawnBall();
+void FieldTestScreen::syncBall() {
+  const auto at = run_->engine().drawnBall();
   if (!at) {
     court_->setShapeVisible(ballShape_, false);
     return;
   }
-  const int r = run_.engine().BallRadius;
+  const int r = run_->engine().BallRadius;
   const int left = static_cast<int>(std::lround(at->x() - r));
   const int top = static_cast<int>(std::lround(at->y() - r));
   court_->moveShape(ballShape_, QRect(left, top, 2 * r + 1, 2 * r + 1));
 }
 
-void CentreBsvScreen::syncNotices() {
-  label4_->setVisible(run_.speedNoticeShown());
-  if (run_.startNoticeShown()) {
-    label6_->setText(QStringLiteral("Press F12 to Start Test"));
-    label6_->show();
-    label6_->raise();
+void FieldTestScreen::syncNotices() {
+  speedLabel_->setVisible(run_->speedNoticeShown());
+  if (run_->startNoticeShown()) {
+    startLabel_->setText(QStringLiteral("Press F12 to Start Test"));
+    startLabel_->show();
+    startLabel_->raise();
   } else {
-    label6_->hide();
+    startLabel_->hide();
   }
-  label1_->setVisible(run_.pausedShown());
+  pausedLabel_->setVisible(run_->pausedShown());
+  if (firstLabel_) {
+    if (run_->firstPointNoticeShown()) {
+      firstLabel_->setText(QStringLiteral(" First point entered "));
+      firstLabel_->show();
+      firstLabel_->raise();
+    } else {
+      firstLabel_->hide();
+    }
+  }
 }
 
 // ---- buttons ---------------------------------------------------------------------------
 
-void CentreBsvScreen::StartButton() {
+void FieldTestScreen::StartButton() {
   command1_->hide();
-  command2_->hide();
-  label1_->hide();
+  if (command2_) command2_->hide();
+  pausedLabel_->hide();
   update();
   court_->setFocus(Qt::OtherFocusReason);
-  run_.start();
+  run_->start();
 }
 
-void CentreBsvScreen::DiplopiaButton() {
+void FieldTestScreen::DiplopiaButton() {
   if (leaving_) return;
   leaving_ = true;
-  handOver(this, QStringLiteral("CentreDipD"));
+  handOver(this, DiplopiaScreen::windowName());
 }
 
-void CentreBsvScreen::Reload() {
+void FieldTestScreen::Reload() {
   if (leaving_) return;
   leaving_ = true;
-  run_.engine().shutDown();
+  run_->engine().shutDown();
   ctx().windows->reload(formName());
 }
 
-void CentreBsvScreen::Leave() {
+void FieldTestScreen::Leave() {
   if (leaving_) return;
   leaving_ = true;
-  handOver(this, QStringLiteral("mainB"));
+  handOver(this, kind_.leaveTo);
 }
 
-bool CentreBsvScreen::queryClose() {
+bool FieldTestScreen::queryClose() {
   // Closing by any route stops the ball; nothing is stored.
-  run_.engine().shutDown();
-  state().CentreBsvScreen.TestStopped = -1;
+  run_->engine().shutDown();
+  memory().TestStopped = -1;
   return true;
 }
 
-void CentreBsvScreen::finishTest() {
+void FieldTestScreen::finishTest() {
   hide();
   leaving_ = true;
-  if (ctx().windows->isLoaded(QStringLiteral("CentreDipD"))) ctx().windows->close(QStringLiteral("CentreDipD"));
+  if (ctx().windows->isLoaded(kind_.partner)) ctx().windows->close(kind_.partner);
   handOver(this, QStringLiteral("BSVShow2"), ShowMode::Modal);
 }
 
 // ---- keys -------------------------------------------------------------------------------
 
-void CentreBsvScreen::optionKey(int key) {
+void FieldTestScreen::optionKey(int key) {
   if (leaving_) return;
   SharedState& s = state();
   switch (key) {
-    case Qt::Key_Escape: run_.keyEscape(); break;
-    case Qt::Key_F1: showHelp(); break;
+    case Qt::Key_Escape: run_->keyEscape(); break;
+    case Qt::Key_F1: showHelp(false); break;
     case Qt::Key_F3: askBallSize(); break;
     case Qt::Key_F4: pickAndReload(true); break;
     case Qt::Key_F6: pickAndReload(false); break;
@@ -260,36 +332,27 @@ void CentreBsvScreen::optionKey(int key) {
   }
 }
 
-void CentreBsvScreen::courtKey(int key) {
+void FieldTestScreen::courtKey(int key) {
   if (leaving_) return;
-  CentreBsvRun& r = run_;
-  std::function<void()> action;
-  switch (key) {
-    case Qt::Key_Escape: action = [&r]() { r.keyEscape(); }; break;
-    case Qt::Key_F12: action = [&r]() { r.keyF12(); }; break;
-    case Qt::Key_F5: action = [&r]() { r.keyF5(); }; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: action = [&r]() { r.keyEnter(); }; break;
-    case Qt::Key_F7: action = [&r]() { r.keyF7(); }; break;
-    case Qt::Key_Space: action = [&r]() { r.keySpace(); }; break;
-    case Qt::Key_Backspace: action = [&r]() { r.keyBackspace(); }; break;
-    case Qt::Key_Up: action = [&r]() { r.keySpeed(true); }; break;
-    case Qt::Key_Down: action = [&r]() { r.keySpeed(false); }; break;
-    default: return;
+  if (key == Qt::Key_F1 && kind_.helpDuringTest) {
+    showHelp(true);
+    return;
   }
+  std::function<void()> action = run_->keyAction(key);
+  if (!action) return;
   // During the pause before a meridian the key waits for the run's first step.
-  QPointer<CentreBsvScreen> self(this);
-  run_.engine().deliver([self, action]() {
+  QPointer<FieldTestScreen> self(this);
+  run_->engine().deliver([self, action]() {
     if (self && !self->leaving_) action();
   });
 }
 
-void CentreBsvScreen::keyPressEvent(QKeyEvent* e) {
+void FieldTestScreen::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) optionKey(Qt::Key_Escape);
   else Form::keyPressEvent(e);
 }
 
-bool CentreBsvScreen::eventFilter(QObject* watched, QEvent* event) {
+bool FieldTestScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == command1_ || watched == command2_)) {
     auto* k = static_cast<QKeyEvent*>(event);
     const int key = k->key();
@@ -312,34 +375,35 @@ bool CentreBsvScreen::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- options before the test -------------------------------------------------------------
 
-void CentreBsvScreen::showHelp() {
-  ctx().windows->hide(QStringLiteral("mainC"));
-  ctx().windows->hide(QStringLiteral("mainB"));
-  ctx().dialogs->message({centreBsvHelpText(state().LineBreak),
-                          QStringLiteral("Velmo EVU - Field of BSV Test: Centre BSV"), MsgButtons::Ok,
+void FieldTestScreen::showHelp(bool duringTest) {
+  if (!duringTest) {
+    ctx().windows->hide(QStringLiteral("mainC"));
+    ctx().windows->hide(QStringLiteral("mainB"));
+  }
+  ctx().dialogs->message({kind_.helpText(state().LineBreak, duringTest), kind_.helpTitle(duringTest), MsgButtons::Ok,
                           MsgIcon::None});
 }
 
-void CentreBsvScreen::askBallSize() {
+void FieldTestScreen::askBallSize() {
   if (const auto size = evu::askBallSize(ctx(), state().BallSizePx)) {
     state().BallSizePx = static_cast<float>(*size);
     Reload();
   }
 }
 
-void CentreBsvScreen::pickAndReload(bool ball) {
+void FieldTestScreen::pickAndReload(bool ball) {
   if (!pickColour) return;
-  FieldScreenMemory& m = state().CentreBsvScreen;
-  QPointer<CentreBsvScreen> self(this);
+  FieldScreenMemory& m = memory();
+  QPointer<FieldTestScreen> self(this);
   pickColour(colourOf(ball ? m.BallColor : m.CourtBackColor), [self, ball](std::optional<QColor> c) {
     if (!self || !c || self->leaving_) return;
-    FieldScreenMemory& mem = self->state().CentreBsvScreen;
+    FieldScreenMemory& mem = self->memory();
     (ball ? mem.BallColor : mem.CourtBackColor) = rgbValue(adjustPickedColour(*c));
     self->Reload();
   });
 }
 
-void CentreBsvScreen::toggleBallCursor() {
+void FieldTestScreen::toggleBallCursor() {
   if (ballCursorOn_) {
     unsetCursor();
     ballCursorOn_ = false;

@@ -1,16 +1,24 @@
 #pragma once
-// CentreBSVL: the test screen of the field of binocular single vision, centre form.
+// The field-of-BSV test screens: CentreBSVL (the centre form) and its twin CentreDipD
+// (diplopia in the primary position).
 //
 // A borderless full-screen black window with the court (1.25 times as wide as high, as
 // high as the screen) in the middle: the polar grid is drawn once per load into a
 // Canvas and the ball moves over it as a CanvasView shape, so a step repaints only the
-// ball's old and new square. The run itself lives in CentreBsvRun (on the shared ball
-// engine); this window lays out the controls, routes keys and clicks, applies the
-// options before the test (each by reloading itself) and shows the notices.
+// ball's old and new square. The run itself lives in a run policy on the shared ball
+// engine (CentreBsvRun, DiplopiaRun); the screen lays out the controls, routes keys and
+// clicks, applies the options before the test (each by reloading itself) and shows the
+// notices. The two screens differ only in their run, their captions and places, their
+// help and where they leave to: FieldScreenKind says which.
+#include <QFont>
 #include <QPointer>
+#include <QRect>
+#include <memory>
 
 #include "bsv_test/centre_bsv_run.h"
+#include "bsv_test/diplopia_run.h"
 #include "bsv_test/field_keys.h"
+#include "common/state/field_state.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 
@@ -19,7 +27,6 @@ class QPushButton;
 
 namespace evu {
 
-class CentreBsvScreen;
 
 // The court (PicCourt): shows the grid canvas with the ball on top and takes the keys
 // and clicks of the running test.
@@ -36,19 +43,116 @@ class FieldCourtView : public CanvasView {
   bool focusNextPrevChild(bool) override { return false; }
 };
 
-class CentreBsvScreen : public Form {
+// A label of the screen: object name, design place in twips (empty: placed by the
+// layout) and font.
+struct FieldLabelSpec {
+  QString name;
+  QRect twips;
+  QFont font;
+};
+
+// What tells the two field screens apart.
+struct FieldScreenKind {
+  QString name;                           // the window's name
+  QString leaveTo;                        // shown when the screen is left with Escape
+  QString partner;                        // the other field screen, closed when the test ends
+  FieldScreenMemory FieldState::*memory = nullptr;  // colours and TestStopped kept across reloads
+  QString startCaption;
+  QRect startTwips;
+  QFont startFont;
+  bool diplopiaButton = false;            // "&Diplopia in Primary Position"
+  FieldLabelSpec speedNotice, startNotice, pausedNotice;
+  std::optional<FieldLabelSpec> firstPointNotice;  // " First point entered "
+  // The F1 help; during the test only when helpDuringTest.
+  QString (*helpText)(const QString& lineBreak, bool duringTest) = nullptr;
+  QString (*helpTitle)(bool duringTest) = nullptr;
+  bool helpDuringTest = false;
+};
+
+// What a field screen needs of its run policy.
+class FieldScreenRun {
+ public:
+  virtual ~FieldScreenRun() = default;
+  virtual BallEngine& engine() = 0;
+  virtual void load() = 0;
+  virtual void setCourt(const FieldCourt& court) = 0;
+  virtual void start() = 0;
+  virtual void keyEscape() = 0;
+  // The action of a key during the test, or an empty one when the run has no use for it.
+  virtual std::function<void()> keyAction(int key) = 0;
+  virtual void click() = 0;
+  virtual bool speedNoticeShown() const = 0;
+  virtual bool startNoticeShown() const = 0;
+  virtual bool pausedShown() const = 0;
+  virtual bool firstPointNoticeShown() const = 0;
+  struct Handlers {
+    std::function<void()> leave, restart, testEnded, notices;
+  };
+  virtual void setHandlers(Handlers h) = 0;
+};
+
+// A run policy seen as a FieldScreenRun.
+template <class Run>
+class FieldRunOf final : public FieldScreenRun {
+ public:
+  FieldRunOf(AppContext& ctx, QObject* owner) : run(ctx, owner) {}
+  Run run;
+
+  BallEngine& engine() override { return run.engine(); }
+  void load() override { run.load(); }
+  void setCourt(const FieldCourt& court) override { run.setCourt(court); }
+  void start() override { run.start(); }
+  void keyEscape() override { run.keyEscape(); }
+  std::function<void()> keyAction(int key) override {
+    Run& r = run;
+    switch (key) {
+      case Qt::Key_Escape: return [&r]() { r.keyEscape(); };
+      case Qt::Key_F12: return [&r]() { r.keyF12(); };
+      case Qt::Key_F5: return [&r]() { r.keyF5(); };
+      case Qt::Key_Return:
+      case Qt::Key_Enter: return [&r]() { r.keyEnter(); };
+      case Qt::Key_F7: return [&r]() { r.keyF7(); };
+      case Qt::Key_Space: return [&r]() { r.keySpace(); };
+      case Qt::Key_Backspace: return [&r]() { r.keyBackspace(); };
+      case Qt::Key_Up: return [&r]() { r.keySpeed(true); };
+      case Qt::Key_Down: return [&r]() { r.keySpeed(false); };
+      case Qt::Key_F9:
+        if constexpr (requires { r.keyF9(); }) return [&r]() { r.keyF9(); };
+        return {};
+      default: return {};
+    }
+  }
+  void click() override { run.click(); }
+  bool speedNoticeShown() const override { return run.speedNoticeShown(); }
+  bool startNoticeShown() const override { return run.startNoticeShown(); }
+  bool pausedShown() const override { return run.pausedShown(); }
+  bool firstPointNoticeShown() const override {
+    if constexpr (requires { run.firstPointNoticeShown(); }) return run.firstPointNoticeShown();
+    return false;
+  }
+  void setHandlers(Handlers h) override {
+    run.onLeave = std::move(h.leave);
+    run.onRestart = std::move(h.restart);
+    run.onTestEnded = std::move(h.testEnded);
+    run.onNotices = std::move(h.notices);
+  }
+};
+
+class FieldTestScreen : public Form {
   Q_OBJECT
  public:
-  static QString windowName() { return QStringLiteral("CentreBSVL"); }
-  explicit CentreBsvScreen(AppContext& ctx);
+  using RunFactory = std::unique_ptr<FieldScreenRun> (*)(AppContext& ctx, QObject* owner);
+  FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFactory makeRun);
 
-  CentreBsvRun& run() { return run_; }
+  const FieldScreenKind& kind() const { return kind_; }
+  FieldScreenRun& fieldRun() { return *run_; }
   FieldCourtView* court() const { return court_; }
   QPushButton* startButton() const { return command1_; }
-  QPushButton* diplopiaButton() const { return command2_; }
-  QLabel* speedNotice() const { return label4_; }
-  QLabel* startNotice() const { return label6_; }
-  QLabel* pausedNotice() const { return label1_; }
+  QPushButton* diplopiaButton() const { return command2_; }  // null on CentreDipD
+  QLabel* speedNotice() const { return speedLabel_; }
+  QLabel* startNotice() const { return startLabel_; }
+  QLabel* pausedNotice() const { return pausedLabel_; }
+  QLabel* firstPointNotice() const { return firstLabel_; }  // null on CentreBSVL
   QLabel* everyOtherNotice() const { return label3_; }
   const Canvas& canvas() const { return canvas_; }
   // The ball's square on the court (view pixels).
@@ -72,28 +176,50 @@ class CentreBsvScreen : public Form {
   bool queryClose() override;
 
  private:
+  FieldScreenMemory& memory();
   void layoutCourt();
   void syncBall();
   void syncNotices();
-  void showHelp();
+  void showHelp(bool duringTest);
   void askBallSize();
   void pickAndReload(bool ball);
   void toggleBallCursor();
   void finishTest();
 
-  CentreBsvRun run_;
+  FieldScreenKind kind_;
+  std::unique_ptr<FieldScreenRun> run_;
   Canvas canvas_;
   FieldCourt court_geom_;
   FieldCourtView* court_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
-  QLabel* label4_ = nullptr;
-  QLabel* label6_ = nullptr;
-  QLabel* label1_ = nullptr;
+  QLabel* speedLabel_ = nullptr;
+  QLabel* startLabel_ = nullptr;
+  QLabel* pausedLabel_ = nullptr;
+  QLabel* firstLabel_ = nullptr;
   QLabel* label3_ = nullptr;
   int ballShape_ = -1;
   bool ballCursorOn_ = false;
   bool leaving_ = false;
+};
+
+// CentreBSVL: the centre test, for a patient who sees single in the primary position.
+class CentreBsvScreen : public FieldTestScreen {
+  Q_OBJECT
+ public:
+  static QString windowName() { return QStringLiteral("CentreBSVL"); }
+  explicit CentreBsvScreen(AppContext& ctx);
+  CentreBsvRun& run() { return static_cast<FieldRunOf<CentreBsvRun>&>(fieldRun()).run; }
+};
+
+// CentreDipD: the same screen for a patient who sees double in the primary position,
+// opened only from CentreBSVL's "&Diplopia in Primary Position".
+class DiplopiaScreen : public FieldTestScreen {
+  Q_OBJECT
+ public:
+  static QString windowName() { return QStringLiteral("CentreDipD"); }
+  explicit DiplopiaScreen(AppContext& ctx);
+  DiplopiaRun& run() { return static_cast<FieldRunOf<DiplopiaRun>&>(fieldRun()).run; }
 };
 
 }  // namespace evu

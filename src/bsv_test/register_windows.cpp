@@ -8,6 +8,7 @@ namespace evu {
 void registerBsvTestWindows(WindowFactoryTable& table) {
   table.add(QStringLiteral("BSVShow2"), [](AppContext& ctx) -> QWidget* { return new BsvResultsWindow(ctx); });
   table.add(CentreBsvScreen::windowName(), [](AppContext& ctx) -> QWidget* { return new CentreBsvScreen(ctx); });
+  table.add(DiplopiaScreen::windowName(), [](AppContext& ctx) -> QWidget* { return new DiplopiaScreen(ctx); });
 }
 
 }  // namespace evu

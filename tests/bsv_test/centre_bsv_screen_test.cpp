@@ -239,6 +239,64 @@ TEST_F(CentreBsvFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   EXPECT_NE(window("CentreBSVL"), nullptr);
 }
 
+TEST_F(CentreBsvFlows, DiplopiaInPrimaryPositionEndedEarlyWithF9IsStoredAsADiplopiaTest) {
+  SharedState& s = p.state;
+  p.windows.open(QStringLiteral("mainB"));
+  settle();
+  click(buttonByText(window("mainB"), QStringLiteral("&Test Data")));
+  settle();
+  QWidget* td = window("ttdata");
+  ASSERT_NE(td, nullptr);
+  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+  click(td->findChild<QPushButton*>("Command1"));
+  settle();
+  auto* centre = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  ASSERT_NE(centre, nullptr);
+
+  // The patient sees double in the primary position: the twin screen takes over.
+  click(centre->diplopiaButton());
+  settle();
+  EXPECT_EQ(window("CentreBSVL"), nullptr);
+  auto* screen = qobject_cast<DiplopiaScreen*>(window("CentreDipD"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->startButton()->text(), QStringLiteral("&Start Test (Diplopia in PP)"));
+  EXPECT_EQ(screen->diplopiaButton(), nullptr);
+  EXPECT_EQ(screen->ballRectPx(), QRect(670, 535, 11, 11));  // on the start point
+
+  // Every other meridian (the menu's choice). Meridian 0: seen single after 50 steps,
+  // never double again, so its stop point at the court's limit is the second entry.
+  s.BallStepPx = 2.0f;
+  click(screen->startButton());
+  pump(BallPause::kDiplopiaMs + 50 * 15 + 2);
+  QTest::keyClick(screen->court(), Qt::Key_Return);
+  EXPECT_TRUE(screen->firstPointNotice()->isVisibleTo(screen));
+  // F9 is refused on meridian 2 and taken on meridian 4, which gets no entry.
+  for (int i = 0; i < 400 && screen->run().engine().MeridianIndex < 2; ++i) pump(50);
+  ASSERT_EQ(screen->run().engine().MeridianIndex, 2);
+  EXPECT_FALSE(screen->firstPointNotice()->isVisibleTo(screen));
+  QTest::keyClick(screen->court(), Qt::Key_F9);
+  EXPECT_FALSE(screen->run().ConcludeRequested);
+  for (int i = 0; i < 400 && screen->run().engine().MeridianIndex < 4; ++i) pump(50);
+  ASSERT_EQ(screen->run().engine().MeridianIndex, 4);
+  pump(BallPause::kDiplopiaMs + 100);
+  QTest::keyClick(screen->court(), Qt::Key_F9);
+  pumpUntilGone("CentreDipD", 4000);
+
+  ASSERT_EQ(window("CentreDipD"), nullptr);
+  EXPECT_EQ(window("CentreBSVL"), nullptr);
+  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("BSVShow2")));
+  EXPECT_NE(window("BSVShow2"), nullptr);
+  EXPECT_EQ(s.TestInfo.Param.value(0), QStringLiteral("2"));
+  EXPECT_EQ(s.FieldUnsaved, 1);
+  EXPECT_EQ(s.BSVTestPending, 0);
+  EXPECT_EQ(s.ShownTestIndex, 0);
+  // Meridian 0: first entry (seen single) in slot 48, the stop point in slot 1.
+  EXPECT_EQ(s.BSVPoints.get(48, 1, 0), 775);  // 674.6 + 50 steps of 2, made whole
+  EXPECT_EQ(s.BSVPoints.get(48, 2, 0), 540);
+  EXPECT_GT(s.BSVPoints.get(1, 1, 0), 1200);
+  for (int slot = 2; slot <= 47; ++slot) EXPECT_EQ(s.BSVPoints.get(slot, 1, 0), 0) << slot;
+}
+
 TEST_F(CentreBsvFlows, FiftyRestartsAndOptionReloadsInARow) {
   p.screen.size = QSize(640, 480);
   p.state.ScreenWidthPx = 640;
