@@ -29,7 +29,11 @@ struct FieldState {
   // -1: the field-test screens draw no meridian lines or circles (the deviation test's F10
   // sets it when it hides its own background lines).
   int FieldLinesHidden = 0;
-  FieldScreenMemory CentreBsvScreen, DiplopiaScreen;
+  FieldScreenMemory CentreBsvScreen, DiplopiaScreen, UfofScreen;
+  // The UFOF test in progress: "FF" full field, "NC" Newcastle (empty: not chosen yet).
+  QString UFOFMode;
+  // -1 while the UFOF screen's mouse pointer is the ball icon.
+  int BallCursorOn = 0;
 };
 
 }  // namespace evu

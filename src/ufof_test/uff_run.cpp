@@ -1,0 +1,368 @@
+#include "ufof_test/uff_run.h"
+
+#include <cmath>
+
+#include "bsv_test/field_keys.h"
+#include "common/ball_step.h"
+#include "common/number_text.h"
+#include "platform/app_context.h"
+#include "ufof_test/uff_backgrounds.h"
+
+namespace evu {
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+const QString kModeFullField = QStringLiteral("FF");
+const QString kModeNewcastle = QStringLiteral("NC");
+}  // namespace
+
+// ---- set-up values ------------------------------------------------------------------------
+
+std::optional<int> ipdFromAnswer(const QString& answer) {
+  bool ok = false;
+  const double v = answer.trimmed().toDouble(&ok);  // C locale: "." is the decimal point
+  if (!ok || !std::isfinite(v) || v < 45 || v > 85) return std::nullopt;
+  return static_cast<int>(roundHalfEven(v));
+}
+
+void storeIpdAnswer(SharedState& s, int ipd, const QString& answer) {
+  s.IPDMm = ipd;
+  const int last = std::max(s.LastTestIndex, s.TestCount - 1);
+  if (last < 0) return;
+  if (s.TestInfo.columns() <= last) s.TestInfo.resize(last + 1);
+  // The newest test takes the distance measured now; an earlier test keeps the distance
+  // it was run with, and only a test that holds none gets this one.
+  for (int t = 0; t <= last; ++t)
+    if (t == last || s.TestInfo.Param2[t].trimmed().isEmpty()) s.TestInfo.Param2[t] = answer;
+}
+
+bool askIpd(AppContext& ctx, bool cancellable) {
+  InputRequest req;
+  req.prompt = QStringLiteral("Please enter the IPD in mm: ");
+  while (true) {
+    const std::optional<QString> answer = ctx.dialogs->input(req);
+    if (cancellable && (!answer || answer->isEmpty())) return false;
+    if (answer) {
+      if (const auto ipd = ipdFromAnswer(*answer)) {
+        storeIpdAnswer(*ctx.state, *ipd, *answer);
+        return true;
+      }
+    }
+  }
+}
+
+void ensureUfofColumns(SharedState& s) {
+  const int last = std::max(0, s.TestCount - 1);
+  for (VArray3<int>* a : {&s.UFOFRightPoints, &s.UFOFLeftPoints})
+    if (a->empty() || a->ubound(2) < last || a->ubound(0) < 24) a->redimPreserve({{{1, 24}, {1, 2}, {0, last}}});
+}
+
+QString recordedColourText(unsigned int rgb) {
+  const unsigned int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return QString::number(r | (g << 8) | (b << 16));
+}
+
+// ---- the run ----------------------------------------------------------------------------------
+
+UffRun::UffRun(AppContext& ctx, QObject* owner) : ctx_(ctx), engine_(ctx, *this, owner) {}
+
+bool UffRun::fullField() const { return ctx_.state->UFOFMode == kModeFullField; }
+
+bool UffRun::rightEye() const { return ctx_.state->UFOFEye != QLatin1String("OS"); }
+
+void UffRun::load() {
+  SharedState& s = *ctx_.state;
+  for (auto& p : EnteredPoints) p = {0.0f, 0.0f};
+  newcastle_.fill(0.0f);
+  if (s.TestCount == 0) s.TestCount = 1;
+  s.ShownTestIndex = s.TestCount - 1;
+  engine_.MeridianIndex = 0;
+  engine_.BallRunning = false;
+  engine_.CentreEntryMade = false;
+  engine_.SpeedPhase = false;
+  engine_.PointEntered = false;
+  engine_.RetestRequested = false;
+  engine_.StepBackRequested = false;
+  if (s.BallSizePx == 0) s.BallSizePx = 5;
+  // A step the speed keys could not reach (0 at the first test, or damaged) starts at 0.2.
+  if (!isValidBallStep(s.BallStepPx)) s.BallStepPx = kDefaultBallStep;
+  FieldScreenMemory& m = s.UfofScreen;
+  if (m.BallColor == 0) m.BallColor = kUffBallDefault;
+  if (m.CourtBackColor == 0) m.CourtBackColor = kUffCourtBackDefault;
+  if (s.UFOFEye.isEmpty()) s.UFOFEye = QStringLiteral("OD");
+  if (s.UFOFMode.isEmpty()) s.UFOFMode = kModeNewcastle;
+  // Full field runs every other meridian, Newcastle each of its six.
+  s.EveryOtherMeridian = fullField() ? -1 : 0;
+  ensureUfofColumns(s);
+  engine_.TestStopped = m.TestStopped == -1;
+  speedNotice_ = startNotice_ = false;
+  paused_ = false;
+}
+
+void UffRun::setCourt(int side, const std::array<float, 6>& newcastleAngles) {
+  side_ = side;
+  newcastle_ = newcastleAngles;
+  // The ball stops once it passes the court's size less its radius, or comes within
+  // its radius (at least 10 pixels) of the left or top edge.
+  engine_.setCourt(QSizeF(side, side), static_cast<float>(side), static_cast<float>(side));
+}
+
+void UffRun::setHalted(bool halted) {
+  engine_.TestStopped = halted;
+  ctx_.state->UfofScreen.TestStopped = halted ? -1 : 0;
+}
+
+void UffRun::setNotices(bool speed, bool start, bool paused) {
+  if (speed == speedNotice_ && start == startNotice_ && paused == paused_) return;
+  speedNotice_ = speed;
+  startNotice_ = start;
+  paused_ = paused;
+  if (onNotices) onNotices();
+}
+
+void UffRun::tick() {
+  if (engine_.TestStopped) setNotices(speedNotice_, startNotice_, true);
+  else if (!engine_.BallRunning) setNotices(speedNotice_, startNotice_, false);
+}
+
+void UffRun::start() {
+  engine_.MeridianIndex = 0;
+  setHalted(false);
+  setNotices(speedNotice_, startNotice_, false);
+  engine_.startTest();
+}
+
+// ---- entries ------------------------------------------------------------------------------
+
+void UffRun::EnterPoint() {
+  BallEngine& e = engine_;
+  const float x = e.BallX, y = e.BallY;
+  const QPointF c = e.centre();
+  const float cx = static_cast<float>(c.x()), cy = static_cast<float>(c.y());
+  if (x == cx && y == cy) e.CentreEntryMade = true;
+  const int slot = e.MeridianIndex + 1;
+  if (slot >= 1 && slot <= 24) {
+    // Half the ball's size toward the centre, on each axis apart.
+    const float h = static_cast<float>(e.BallRadius / 2.0);
+    EnteredPoints[slot][0] = x > cx ? x - h : (x < cx ? x + h : x);
+    EnteredPoints[slot][1] = y > cy ? y - h : (y < cy ? y + h : y);
+  }
+  e.BallRunning = false;
+  e.PointEntered = true;
+}
+
+void UffRun::extract(bool right) {
+  SharedState& s = *ctx_.state;
+  ensureUfofColumns(s);
+  VArray3<int>& a = right ? s.UFOFRightPoints : s.UFOFLeftPoints;
+  const int column = std::max(0, s.TestCount - 1);
+  const float c = static_cast<float>(side_ / 2.0);
+  const bool ff = fullField();
+  if (!ff && s.UFOFMode != kModeNewcastle) return;
+  for (int k = 1; k <= (ff ? 23 : 6); k += ff ? 2 : 1)
+    for (int j = 0; j < 2; ++j) a.set(roundToInt32(EnteredPoints[k][j] - c), k, j + 1, column);
+}
+
+void UffRun::ExtractR() { extract(true); }
+void UffRun::ExtractL() { extract(false); }
+
+// ---- the policy ----------------------------------------------------------------------------
+
+double UffRun::meridianAngle(const BallEngine& e, int index) const {
+  // A speed trial always runs along the first meridian, to the right.
+  if (e.inTrial()) return index * 2 * kPi / 24;
+  if (!fullField()) return index >= 0 && index < 6 ? static_cast<double>(newcastle_[index]) : 0.0;
+  return index * 2 * kPi / 24;
+}
+
+int UffRun::pauseBeforeRun(const BallEngine& e) const {
+  return (e.StepBackRequested || e.RetestRequested) ? 0 : BallPause::kUfofMs;
+}
+
+void UffRun::runEnded(BallEngine& e) {
+  const int s = meridianStep();
+  if (!e.PointEntered && !e.StepBackRequested) EnterPoint();
+  if (!e.PointEntered && e.MeridianIndex > s - 1) e.MeridianIndex -= s;
+  if (e.StepBackRequested) {
+    e.MeridianIndex -= s;
+    e.StepBackRequested = false;
+    e.BallRunning = false;
+  }
+}
+
+BallRunPolicy::Next UffRun::afterRun(BallEngine& e) {
+  if (e.CentreEntryMade) {
+    e.CentreEntryMade = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.RetestRequested) {
+    e.RetestRequested = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.TestStopped) return Next::Halt;
+  // While the speed is being chosen the run stays on its first meridian.
+  if (e.SpeedPhase) {
+    e.MeridianIndex = 0;
+    return Next::SameMeridian;
+  }
+  e.MeridianIndex += meridianStep();
+  if (!fullField() && e.MeridianIndex >= 6) return Next::EndTest;
+  if (e.MeridianIndex >= 24) return Next::EndTest;
+  return Next::NextMeridian;
+}
+
+void UffRun::testEnded(BallEngine& e) {
+  const QPointF c = e.centre();
+  e.BallX = static_cast<float>(c.x());
+  e.BallY = static_cast<float>(c.y());
+  e.eraseBall();
+  if (rightEye()) SwitchToLE();
+  else endOfTest();
+}
+
+void UffRun::SwitchToLE() {
+  ExtractR();
+  setHalted(true);
+  engine_.BallRunning = false;
+  ctx_.state->UFOFEye = QStringLiteral("OS");
+  engine_.shutDown();
+  if (onReload) onReload();
+}
+
+void UffRun::endOfTest() {
+  SharedState& s = *ctx_.state;
+  ExtractL();
+  s.UFOFTestPending = 0;
+  setHalted(true);
+  engine_.BallRunning = false;
+  s.FieldUnsaved = 1;
+  if (s.FileLoaded == 1) s.FileLoaded = 0;
+  s.ShownTestIndex = s.TestCount - 1;
+  if (s.ChartParamFlag == 0) s.ChartParamFlag = 1;
+  const int column = std::max(0, s.ShownTestIndex);
+  if (s.TestInfo.columns() <= column) s.TestInfo.resize(column + 1);
+  // The colour the ball was drawn in.
+  s.TestInfo.Param[column] = recordedColourText(s.UfofScreen.BallColor);
+  s.RightEyeDone = -1;
+  s.LeftEyeDone = -1;
+  s.UFOFEye.clear();
+  s.TestInfo.Mode[column] = s.UFOFMode == kModeNewcastle ? kModeNewcastle : kModeFullField;
+  engine_.shutDown();
+  if (onTestEnded) onTestEnded();
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+void UffRun::stopForLeaving() {
+  engine_.RetestRequested = false;
+  setHalted(true);
+  engine_.BallRunning = false;
+  engine_.shutDown();
+}
+
+void UffRun::keyEnter() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase) {
+    // The speed is chosen: the phase ends, the new step stays and the screen starts
+    // again for the test proper, whether or not the ball was moving.
+    e.SpeedPhase = false;
+    setHalted(true);
+    e.BallRunning = false;
+    e.RetestRequested = false;
+    setNotices(false, true, paused_);
+    e.eraseBall();
+    e.placeBall();
+    keyF12();
+    return;
+  }
+  if (!e.BallRunning) return;
+  EnterPoint();
+}
+
+void UffRun::keySpace() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase || e.TestStopped) return;
+  e.BallRunning = false;
+  e.RetestRequested = true;
+}
+
+void UffRun::keyBackspace() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase || e.TestStopped) return;
+  e.BallRunning = false;
+  e.StepBackRequested = true;
+}
+
+void UffRun::keySpeed(bool faster) {
+  BallEngine& e = engine_;
+  if (e.MeridianIndex > 0 || e.state() == BallEngineState::Idle) return;
+  const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
+  if (!c.changed) {
+    ctx_.dialogs->notice(c.refusal);
+    return;
+  }
+  ctx_.state->BallStepPx = c.step;
+  e.SpeedPhase = true;
+  setNotices(true, startNotice_, paused_);
+  if (e.TestStopped) return;  // paused: the speed changes, the ball stays
+  e.eraseBall();
+  e.BallRunning = false;
+  e.RetestRequested = true;
+  e.startTrial();
+}
+
+void UffRun::keyF5() {
+  BallEngine& e = engine_;
+  if (e.SpeedPhase) return;
+  if (!e.TestStopped) {
+    setHalted(true);
+    e.BallRunning = false;
+    setNotices(speedNotice_, startNotice_, true);
+    e.eraseBall();
+    e.placeBall();
+    return;
+  }
+  setHalted(false);
+  e.BallRunning = true;
+  setNotices(speedNotice_, startNotice_, false);
+  e.startTest();
+}
+
+void UffRun::keyF7() {
+  SharedState& s = *ctx_.state;
+  // Not on the left eye: its test would mix the right eye's meridians of one type with
+  // the left eye's of the other.
+  if (engine_.MeridianIndex != 0 || !rightEye()) return;
+  if (s.UFOFMode == kModeNewcastle) {
+    s.UFOFMode = kModeFullField;
+    s.EveryOtherMeridian = -1;
+  } else {
+    s.UFOFMode = kModeNewcastle;
+    s.UFOFEye = QStringLiteral("OD");
+    s.EveryOtherMeridian = 0;
+  }
+  stopForLeaving();
+  if (onReload) onReload();
+}
+
+void UffRun::keyF12() {
+  if (engine_.SpeedPhase) return;
+  stopForLeaving();
+  if (onReload) onReload();
+}
+
+void UffRun::keyEscape() {
+  // Escape leaves in the speed phase too: no key could lead out of it otherwise while
+  // the ball stands.
+  engine_.SpeedPhase = false;
+  ctx_.state->UFOFEye = QStringLiteral("OD");
+  stopForLeaving();
+  if (onLeave) onLeave();
+}
+
+void UffRun::click() {
+  if (engine_.SpeedPhase || !engine_.BallRunning) return;
+  EnterPoint();
+}
+
+}  // namespace evu
