@@ -4,9 +4,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/ball_timing_bench [court-width court-height]
 //
-// The last line reads "step_error_ms p50=<x> p99=<y> drift=<z>": the median and 99th
+// The line "step_error_ms p50=<x> p99=<y> drift=<z>" gives the median and 99th
 // percentile of how late a step came after its target, and how late the last step of
-// the run came (a drift would show as a growing lateness).
+// the run came (a drift would show as a growing lateness). Then one UFOF meridian runs
+// on the same engine under the UFOF test's own policy (its pause first) and the last
+// line gives the same figures for it: "ufof step_error_ms p50=<x> p99=<y> drift=<z>".
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "bsv_test/ball_engine.h"
 #include "common/shared_state.h"
 #include "platform/qt_platform.h"
+#include "ufof_test/uff_backgrounds.h"
+#include "ufof_test/uff_run.h"
 
 using namespace evu;
 
@@ -104,5 +108,33 @@ int main(int argc, char** argv) {
               percentile(referenceMs, 0.99));
   std::printf("step_error_ms p50=%.3f p99=%.3f drift=%.3f\n", percentile(errorsMs, 0.5), percentile(errorsMs, 0.99),
               lastErrorMs);
+
+  // One full-field meridian of the UFOF test on a court as high as the field court:
+  // the run ends when the next meridian's pause begins.
+  state.UFOFMode = QStringLiteral("FF");
+  state.UFOFEye = QStringLiteral("OD");
+  state.IPDMm = 60;
+  state.TestCount = 1;
+  UffRun ufof(ctx);
+  ufof.load();
+  ufof.setCourt(h, NewcastleAngles(true));
+  std::vector<double> ufofErrorsMs;
+  double ufofLastMs = 0;
+  ufof.engine().onStep = [&](int, qint64 target) {
+    ufofLastMs = (clock.nsecsElapsed() - target * 1000000) / 1e6;
+    ufofErrorsMs.push_back(ufofLastMs);
+  };
+  ufof.engine().onStateChanged = [&]() {
+    if (ufof.engine().state() == BallEngineState::Pause && !ufofErrorsMs.empty()) {
+      ufof.engine().shutDown();
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+  };
+  QTimer::singleShot(0, &app, [&]() { ufof.start(); });
+  app.exec();
+  std::printf("ufof meridian: %zu steps of %d ms after a %d ms pause\n", ufofErrorsMs.size(), kBallStepPeriodMs,
+              BallPause::kUfofMs);
+  std::printf("ufof step_error_ms p50=%.3f p99=%.3f drift=%.3f\n", percentile(ufofErrorsMs, 0.5),
+              percentile(ufofErrorsMs, 0.99), ufofLastMs);
   return 0;
 }
