@@ -245,3 +245,24 @@ void BallEngine::shutDown() {
 }
 
 }  // namespace evu
+
+namespace evu {
+
+std::optional<BallRunPolicy::Next> BallRunPolicy::sharedNextAfterRun(BallEngine& e) {
+  if (e.CentreEntryMade) {
+    e.CentreEntryMade = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.RetestRequested) {
+    e.RetestRequested = false;
+    return e.TestStopped ? Next::Halt : Next::SameMeridian;
+  }
+  if (e.TestStopped) return Next::Halt;
+  if (e.SpeedPhase) {
+    e.MeridianIndex = 0;
+    return Next::SameMeridian;
+  }
+  return std::nullopt;
+}
+
+}  // namespace evu

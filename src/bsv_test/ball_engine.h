@@ -83,6 +83,13 @@ class BallRunPolicy {
   // Asked at every step: true ends the running meridian there, as TestStopped does (a
   // variant's own stop request, such as the early end of the diplopia test).
   virtual bool stopRequested(const BallEngine& engine) const;
+
+ protected:
+  // The first rules of every variant's afterRun: an entry at the centre or a retest runs
+  // the same meridian again (unless the test was stopped), a stopped test halts, and
+  // while the speed is being chosen the run stays on meridian 0, so no later meridian is
+  // recorded and no test ends inside the speed phase. Nullopt: the variant decides.
+  static std::optional<Next> sharedNextAfterRun(BallEngine& engine);
 };
 
 class BallEngine {

@@ -97,21 +97,7 @@ void CentreBsvRun::runEnded(BallEngine& e) {
 }
 
 BallRunPolicy::Next CentreBsvRun::afterRun(BallEngine& e) {
-  if (e.CentreEntryMade) {
-    e.CentreEntryMade = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.RetestRequested) {
-    e.RetestRequested = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.TestStopped) return Next::Halt;
-  // While the speed is being chosen the test stays on its first meridian: no later
-  // meridian is recorded while the patient's clicks are refused.
-  if (e.SpeedPhase) {
-    e.MeridianIndex = 0;
-    return Next::SameMeridian;
-  }
+  if (const auto next = sharedNextAfterRun(e)) return *next;
   e.MeridianIndex += everyOther() ? 2 : 1;
   if (e.MeridianIndex >= 24) return Next::EndTest;
   return Next::NextMeridian;

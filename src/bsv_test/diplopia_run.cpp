@@ -177,21 +177,7 @@ void DiplopiaRun::runEnded(BallEngine& e) {
 
 BallRunPolicy::Next DiplopiaRun::afterRun(BallEngine& e) {
   if (steppedBack_) return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  if (e.CentreEntryMade) {
-    e.CentreEntryMade = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.RetestRequested) {
-    e.RetestRequested = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.TestStopped) return Next::Halt;
-  // While the speed is being chosen the test stays on meridian 0: it never runs on, and
-  // never ends as a complete test, with the patient's entries refused.
-  if (e.SpeedPhase) {
-    e.MeridianIndex = 0;
-    return Next::SameMeridian;
-  }
+  if (const auto next = sharedNextAfterRun(e)) return *next;
   e.MeridianIndex += everyOther() ? 2 : 1;
   if (e.MeridianIndex >= 24) return Next::EndTest;
   if (ConcludeRequested) {

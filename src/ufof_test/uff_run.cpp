@@ -191,20 +191,7 @@ void UffRun::runEnded(BallEngine& e) {
 }
 
 BallRunPolicy::Next UffRun::afterRun(BallEngine& e) {
-  if (e.CentreEntryMade) {
-    e.CentreEntryMade = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.RetestRequested) {
-    e.RetestRequested = false;
-    return e.TestStopped ? Next::Halt : Next::SameMeridian;
-  }
-  if (e.TestStopped) return Next::Halt;
-  // While the speed is being chosen the run stays on its first meridian.
-  if (e.SpeedPhase) {
-    e.MeridianIndex = 0;
-    return Next::SameMeridian;
-  }
+  if (const auto next = sharedNextAfterRun(e)) return *next;
   e.MeridianIndex += meridianStep();
   if (!fullField() && e.MeridianIndex >= 6) return Next::EndTest;
   if (e.MeridianIndex >= 24) return Next::EndTest;
