@@ -14,6 +14,7 @@ const QString kSetup = QStringLiteral("pl1");
 
 GratingWindow::GratingWindow(AppContext& ctx)
     : Form(ctx, QStringLiteral("pl2")), flash_(ctx.keyboardLights, ctx.clock) {
+  runsCancelledAtOpen_ = state().RunsCancelled;
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFocusPolicy(Qt::StrongFocus);
   QPalette pal = palette();
@@ -249,7 +250,7 @@ void GratingWindow::onKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
 bool GratingWindow::queryClose() {
   // A flash cut short leaves the examiner's Caps Lock as it was.
   flash_.stop();
-  if (state().PLTestDone == -1) {
+  if (state().PLTestDone == -1 && state().RunsCancelled == runsCancelledAtOpen_) {
     AppContext* c = &ctx();
     c->app->post([c]() { c->windows->open(QStringLiteral("VAList"), ShowMode::Modeless); });
   }

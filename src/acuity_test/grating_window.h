@@ -65,6 +65,8 @@ class GratingWindow : public Form {
   Canvas canvas_;
   CanvasView* view_ = nullptr;
   CapsLockFlash flash_;
+  // Runs cancelled from outside when the window opened: a cancelled test shows no list.
+  int runsCancelledAtOpen_ = 0;
   double widthTwips_ = 0, heightTwips_ = 0;
   QString outlineShape_;
   QSize outlineSize_;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "shell/leave_rules.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
@@ -433,7 +434,7 @@ void BsvResultsWindow::CloseResults() {
 
 void BsvResultsWindow::leave() {
   leaving_ = true;
-  handOver(this, QStringLiteral("mainB"));
+  handOver(this, menuAfterResults(state(), true));
 }
 
 bool BsvResultsWindow::queryClose() {

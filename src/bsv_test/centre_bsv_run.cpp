@@ -3,7 +3,9 @@
 #include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "platform/app_context.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -44,6 +46,7 @@ void CentreBsvRun::setNotices(bool speed, bool start, bool paused) {
 }
 
 void CentreBsvRun::start() {
+  owner_ = ownerOfNewestTest(*ctx_.state);
   engine_.MeridianIndex = 0;
   engine_.TestStopped = false;
   ctx_.state->CentreBsvScreen.TestStopped = 0;
@@ -68,7 +71,7 @@ void CentreBsvRun::EnterPoint() {
 
 void CentreBsvRun::Extract() {
   SharedState& s = *ctx_.state;
-  const int column = std::max(0, s.TestCount - 1);
+  const int column = owner_.held ? owner_.column : std::max(0, s.TestCount - 1);
   s.BSVPoints.redimPreserve({{{1, 48}, {1, 2}, {0, column}}});
   for (int slot = 1; slot <= 48; ++slot) {
     s.BSVPoints.set(roundToInt32(CentrePoints[slot].x()), slot, 1, column);
@@ -109,6 +112,14 @@ void CentreBsvRun::testEnded(BallEngine& e) {
   e.BallX = static_cast<float>(c.x());
   e.BallY = static_cast<float>(c.y());
   e.eraseBall();
+  if (!ownerHolds(s, owner_)) {
+    // The patient or test the run was started for is gone: nothing is stored anywhere.
+    e.TestStopped = true;
+    e.BallRunning = false;
+    s.CentreBsvScreen.TestStopped = -1;
+    dropOrphanedRun(ctx_);
+    return;
+  }
   Extract();
   s.BSVTestPending = 0;
   const int last = std::max(0, s.LastTestIndex);

@@ -11,6 +11,7 @@
 
 #include "bsv_test/ball_engine.h"
 #include "bsv_test/field_court.h"
+#include "common/state/records_state.h"
 
 class QObject;
 
@@ -76,6 +77,8 @@ class CentreBsvRun : public BallRunPolicy {
   void stopForLeaving();
 
   AppContext& ctx_;
+  // The patient and test the run was started for (Start): the points go only there.
+  RunOwner owner_;
   BallEngine engine_;
   // Slot k + 1 holds meridian k (index 0 unused); slots 25..48 stay 0 in this test.
   std::array<QPointF, 49> CentrePoints{};

@@ -6,7 +6,9 @@
 #include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "platform/app_context.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -92,6 +94,7 @@ void DiplopiaRun::setNotices(bool first, bool speed, bool start, bool paused) {
 }
 
 void DiplopiaRun::start() {
+  owner_ = ownerOfNewestTest(*ctx_.state);
   engine_.MeridianIndex = 0;
   engine_.TestStopped = false;
   ctx_.state->DiplopiaScreen.TestStopped = 0;
@@ -130,7 +133,7 @@ void DiplopiaRun::EnterPoint() {
 
 void DiplopiaRun::Extract() {
   SharedState& s = *ctx_.state;
-  const int column = std::max(0, s.TestCount - 1);
+  const int column = owner_.held ? owner_.column : std::max(0, s.TestCount - 1);
   s.BSVPoints.redimPreserve({{{1, 48}, {1, 2}, {0, column}}});
   for (int slot = 1; slot <= 48; ++slot) {
     s.BSVPoints.set(roundToInt32(DiplopiaPoints[slot].x()), slot, 1, column);
@@ -193,6 +196,14 @@ void DiplopiaRun::testEnded(BallEngine& e) {
   e.BallX = static_cast<float>(p.x());
   e.BallY = static_cast<float>(p.y());
   e.eraseBall();
+  if (!ownerHolds(s, owner_)) {
+    // The patient or test the run was started for is gone: nothing is stored anywhere.
+    e.TestStopped = true;
+    e.BallRunning = false;
+    s.DiplopiaScreen.TestStopped = -1;
+    dropOrphanedRun(ctx_);
+    return;
+  }
   Extract();
   s.FieldUnsaved = 1;
   s.BSVTestPending = 0;

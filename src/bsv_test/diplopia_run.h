@@ -13,6 +13,7 @@
 
 #include "bsv_test/ball_engine.h"
 #include "bsv_test/field_court.h"
+#include "common/state/records_state.h"
 
 class QObject;
 
@@ -86,6 +87,8 @@ class DiplopiaRun : public BallRunPolicy {
   void stopForLeaving();
 
   AppContext& ctx_;
+  // The patient and test the run was started for (Start): the points go only there.
+  RunOwner owner_;
   BallEngine engine_;
   // Slot 1..48 (index 0 unused), court pixels; (0, 0) = no point.
   std::array<QPointF, 49> DiplopiaPoints{};

@@ -8,6 +8,7 @@
 #include "chart_results/chart_drawing.h"
 #include "chart_results/chart_picture.h"
 #include "common/number_text.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -216,6 +217,11 @@ void OneEyeView::handleKey(int key) {
 
 void OneEyeView::accept() {
   SharedState& s = state();
+  if (pendingEyeOrphaned(s, right_)) {
+    // The patient or test of this eye is no longer held: nothing is stored anywhere.
+    dropOrphanedRun(ctx());
+    return;
+  }
   if (!acceptPendingEye(s, right_)) {
     close();
     return;

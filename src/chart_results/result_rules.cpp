@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "common/shared_state.h"
 
 namespace evu {
@@ -40,6 +41,10 @@ std::optional<std::pair<PlotValues, PlotValues>> oneEyeDeviations(const SharedSt
 
 bool acceptPendingEye(SharedState& state, bool rightEye) {
   if (!eyePending(state, rightEye)) return false;
+  if (pendingEyeOrphaned(state, rightEye)) {
+    dropPendingEye(state, rightEye);
+    return false;
+  }
   const int newest = state.TestCount - 1;
   int column = newest;
   if (pendingChartFor(state, rightEye)) {
@@ -70,6 +75,14 @@ bool acceptPendingEye(SharedState& state, bool rightEye) {
     state.LeftTested = QStringLiteral("OS");
   }
   return true;
+}
+
+bool pendingEyeOrphaned(const SharedState& state, bool rightEye) {
+  // Results go only into a test held, and only into their own patient's test.
+  if (!pendingChartFor(state, rightEye)) return false;
+  const PendingChartEye& pc = state.PendingChart;
+  const int column = pc.testIndex >= 0 ? pc.testIndex : state.TestCount - 1;
+  return column < 0 || column >= state.TestCount || (pc.owner.held && !ownerHolds(state, pc.owner));
 }
 
 void dropPendingEye(SharedState& state, bool rightEye) {

@@ -25,7 +25,11 @@ std::optional<std::pair<PlotValues, PlotValues>> oneEyeDeviations(const SharedSt
 // longer as loaded). When the right eye of a complete test is accepted again, the
 // test's left eye is booked as not done: the test counts as complete only once its new
 // left eye is accepted too. Returns false (and changes nothing) when nothing waits.
+// Results whose test column is not held, or whose run's patient or test is no longer the
+// one held, are dropped and nothing is stored: false as well (pendingEyeOrphaned tells).
 bool acceptPendingEye(SharedState& state, bool rightEye);
+// True when the eye's waiting results belong to a patient or test no longer held.
+bool pendingEyeOrphaned(const SharedState& state, bool rightEye);
 // Drops the waiting results of the eye; what was accepted before stays as it was.
 void dropPendingEye(SharedState& state, bool rightEye);
 

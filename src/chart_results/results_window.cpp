@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "shell/leave_rules.h"
 #include "chart_results/chart_drawing.h"
 #include "chart_results/chart_picture.h"
 #include "chart_results/result_commands.h"
@@ -424,7 +425,7 @@ void ResultsWindow::exitWindow() {
 
 void ResultsWindow::leave() {
   leaving_ = true;
-  handOver(this, QStringLiteral("mainA"));
+  handOver(this, menuAfterResults(state(), false));
 }
 
 bool ResultsWindow::queryClose() {

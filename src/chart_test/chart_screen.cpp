@@ -10,6 +10,8 @@
 
 #include "chart_test/chart_help.h"
 #include "common/chart_geometry.h"
+#include "common/run_owner.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -113,6 +115,13 @@ ChartTestScreen::ChartTestScreen(AppContext& ctx, ChartEye eye)
     setWindowState(Qt::WindowFullScreen);
 
   run_.moveBall(kBallStartX, kBallStartY);
+
+  // The right eye starts a test; the left eye goes on with the test of the right eye
+  // just accepted while the state still holds it, else with the newest test held.
+  SharedState& s = state();
+  if (eye == ChartEye::Left && ownerHolds(s, s.ChartRunOwner)) owner_ = s.ChartRunOwner;
+  else owner_ = ownerOfNewestTest(s);
+  s.ChartRunOwner = owner_;
 }
 
 int ChartTestScreen::span() const {
@@ -258,10 +267,16 @@ void ChartTestScreen::finishEye() {
   // Accept stores them into the eye's deviation arrays.
   finished_ = true;
   SharedState& s = state();
+  if (!ownerHolds(s, owner_)) {
+    // The patient or test this eye was run for is gone: its points go nowhere else.
+    dropOrphanedRun(ctx());
+    return;
+  }
   PendingChartEye pending;
   pending.valid = true;
   pending.rightEye = eye_ == ChartEye::Right;
-  pending.testIndex = s.TestCount - 1;
+  pending.testIndex = owner_.column;
+  pending.owner = owner_;
   pending.devX = run_.deviationsX();
   pending.devY = run_.deviationsY();
   s.PendingChart = pending;

@@ -123,6 +123,8 @@ class ChartTestScreen : public Form {
   int ballPx_ = 31;
   int circlePx_ = 38;
   bool finished_ = false;
+  // The patient and test this eye is run for (both eyes of a test share one).
+  RunOwner owner_;
 };
 
 }  // namespace evu

@@ -99,6 +99,7 @@ ColourWindow::ColourWindow(AppContext& ctx, ColourWindowKind kind)
       design_(colourWindowDesign(kind)),
       ball_(QRectF(design_.ball.left, design_.ball.top, design_.ball.width, design_.ball.height),
             twipsPerPxX(), twipsPerPxY(), design_.rightEyeBallHandling) {
+  runsCancelledAtOpen_ = state().RunsCancelled;
   buildWindow();
   loadSteps();
 }
@@ -310,7 +311,7 @@ void ColourWindow::Exit() { close(); }
 bool ColourWindow::queryClose() {
   // Exit and the close box alike show the test screen again, so that a window is
   // always left on the screen.
-  if (!resetting_) {
+  if (!resetting_ && state().RunsCancelled == runsCancelledAtOpen_) {
     AppContext& c = ctx();
     const QString screen = design_.exitWindow;
     const bool hideMenus = design_.exitHidesMenus;

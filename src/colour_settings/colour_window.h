@@ -129,6 +129,9 @@ class ColourWindow : public Form {
   PointerShape shownPointer_ = PointerShape::Default;
   bool loaded_ = false;
   bool resetting_ = false;
+  // The count of runs cancelled from outside when this window opened: a run cancelled
+  // since (its windows closing) gets no test screen back.
+  int runsCancelledAtOpen_ = 0;
 };
 
 }  // namespace evu

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "shell/leave_rules.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
@@ -410,7 +411,7 @@ void DeviationResultsWindow::exitWindow() {
 
 void DeviationResultsWindow::leave() {
   leaving_ = true;
-  handOver(this, QStringLiteral("mainA"));
+  handOver(this, menuAfterResults(state(), false));
 }
 
 bool DeviationResultsWindow::queryClose() {

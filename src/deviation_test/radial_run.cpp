@@ -5,6 +5,7 @@
 
 #include "common/chart_geometry.h"
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "common/shared_state.h"
 
 namespace evu {
@@ -102,6 +103,7 @@ RadialRun::RadialRun(SharedState& state) : s_(state) { places_ = radialPlaces(co
 
 void RadialRun::start(const RadialCourt& court, double stepDeg) {
   step_ = stepDeg > 0 ? stepDeg : 0.45;
+  owner_ = ownerOfNewestTest(s_);
   setCourt(court);
   eye_ = RadialEye::Right;
   finished_ = false;
@@ -197,6 +199,11 @@ RadialRun::Outcome RadialRun::advance() {
     posIndex_ = kOrder[pointsDone_];
     return Outcome::Moved;
   }
+  if (!ownerHolds(s_, owner_)) {
+    // The patient or test the run was started for is gone: nothing goes anywhere else.
+    finished_ = true;
+    return Outcome::Orphaned;
+  }
   if (eye_ == RadialEye::Right) {
     finishRightEye();
     return Outcome::RightEyeFinished;
@@ -211,7 +218,7 @@ RadialRun::Outcome RadialRun::advance() {
 
 void RadialRun::finishRightEye() {
   extendTestArrays();
-  const int col = s_.TestCount - 1;
+  const int col = owner_.column;
   for (int p = 0; p < kPositions; ++p) {
     s_.RightDevX.set(static_cast<float>(places_[p].x()) - measuredX_[p], p, col);
     s_.RightDevY.set(static_cast<float>(places_[p].y()) - measuredY_[p], p, col);
@@ -227,7 +234,7 @@ void RadialRun::finishRightEye() {
 
 void RadialRun::RecordPoints() {
   extendTestArrays();
-  const int col = s_.TestCount - 1;
+  const int col = owner_.column;
   for (int p = 0; p < kPositions; ++p) {
     s_.LeftDevX.set(static_cast<float>(places_[p].x()) - measuredX_[p], p, col);
     s_.LeftDevY.set(static_cast<float>(places_[p].y()) - measuredY_[p], p, col);

@@ -16,6 +16,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "common/state/records_state.h"
+
 namespace evu {
 
 struct SharedState;
@@ -64,11 +66,13 @@ class RadialRun {
     Moved,             // to another position of the same eye
     RightEyeFinished,  // the ninth right-eye position: the left eye starts at the centre
     TestFinished,      // the ninth left-eye position: the test is recorded
+    Orphaned,          // an eye ended, but its patient or test is no longer held: nothing stored
   };
 
   explicit RadialRun(SharedState& state);
 
-  // A new test at the right eye's centre, every reading cleared. `stepDeg` is the line's
+  // A new test at the right eye's centre, every reading cleared, for the newest test of
+  // the patient held (its owner: an eye ends by storing only into that test). `stepDeg` is the line's
   // step in court degrees (1 / PdPerDeg). Extends the per-test readings of the state to
   // the test count, keeping every earlier test.
   void start(const RadialCourt& court, double stepDeg);
@@ -123,6 +127,7 @@ class RadialRun {
   void extendTestArrays();
 
   SharedState& s_;
+  RunOwner owner_;
   RadialCourt court_;
   std::array<QPointF, kPositions> places_{};
   double step_ = 0.45;

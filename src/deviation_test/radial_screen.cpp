@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "shell/leave_rules.h"
 #include "common/chart_geometry.h"
 #include "deviation_test/radial_help.h"
 #include "shell/system_services.h"
@@ -438,6 +439,10 @@ void RadialScreen::afterPosition(RadialRun::Outcome outcome) {
       ctx().dialogs->notice(boxLines({"Now testing the Left Eye", "There is NO need to switch the goggles",
                                       "The GREEN should be in front of the LEFT eye"}));
       court_->setFocus(Qt::OtherFocusReason);
+      return;
+    case RadialRun::Outcome::Orphaned:
+      leaving_ = true;
+      dropOrphanedRun(ctx());
       return;
     case RadialRun::Outcome::TestFinished:
       leaving_ = true;

@@ -18,6 +18,7 @@ void ClearData(SharedState& s) {
 }
 
 void clearTestBookkeeping(SharedState& s) {
+  ++s.TestTableClears;  // a run started before this clear no longer has its test
   s.TestFileName.clear();
   s.TestCount = 0;
   s.ShownTestIndex = 0;

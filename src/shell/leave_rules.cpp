@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/run_owner.h"
+
 namespace evu {
 
 QString unsavedTestsQuestion(const SharedState& s) {
@@ -24,6 +26,82 @@ bool mayClearUnsavedTests(AppContext& ctx) {
   if (question.isEmpty()) return true;
   return ctx.dialogs->ask(question, MsgButtons::OkCancel, QStringLiteral("Velmo EVU"), MsgIcon::None) ==
          MsgAnswer::Ok;
+}
+
+namespace {
+
+struct RunWindow {
+  const char* name;
+  const char* title;  // the title the run's own screens give their questions
+};
+
+// In the order they are closed: the colour windows first, so that none of them brings
+// its test screen back; the views before the screens they came from.
+const RunWindow kRunWindows[] = {
+    {"ColorRE", "EVU - PEM"},           {"ColorLE", "EVU - PEM"},         {"Radial", "EVU - Torsion"},
+    {"dod2", "EVU - PEM"},              {"dos2", "EVU - PEM"},            {"TestRtN", "EVU - PEM"},
+    {"TestLtN", "EVU - PEM"},           {"Radial9D", "EVU - Torsion"},    {"CentreDipD", "EVU - Field of BSV"},
+    {"CentreBSVL", "EVU - Field of BSV"}, {"uffTestD", "EVU - UFOF"},     {"FaceCatch", "EVU - PL Test"},
+    {"pl2", "EVU - PL Test"},           {"pl1", "EVU - PL Test"},
+};
+
+const RunWindow* firstRunWindow(const AppContext& ctx) {
+  if (!ctx.windows) return nullptr;
+  for (const RunWindow& w : kRunWindows)
+    if (ctx.windows->isLoaded(QString::fromLatin1(w.name))) return &w;
+  return nullptr;
+}
+
+}  // namespace
+
+bool testInProgress(const AppContext& ctx) { return firstRunWindow(ctx) != nullptr; }
+
+bool mayCancelTestInProgress(AppContext& ctx) {
+  const RunWindow* w = firstRunWindow(ctx);
+  if (!w) return true;
+  if (ctx.dialogs->ask(QStringLiteral("Are you sure you want to cancel testing"), MsgButtons::YesNo,
+                       QString::fromLatin1(w->title)) != MsgAnswer::Yes)
+    return false;
+  closeRunWindows(ctx);
+  return true;
+}
+
+void closeRunWindows(AppContext& ctx) {
+  SharedState& s = *ctx.state;
+  ++s.RunsCancelled;
+  for (const RunWindow& w : kRunWindows) {
+    const QString name = QString::fromLatin1(w.name);
+    if (ctx.windows->isLoaded(name)) ctx.windows->close(name);
+  }
+  // Results that wait in a one-eye view are not stored.
+  s.PendingChart = PendingChartEye{};
+  s.RightEyePending = 0;
+  s.LeftEyePending = 0;
+  s.ChartRunOwner = RunOwner{};
+}
+
+void dropOrphanedRun(AppContext& ctx) {
+  const RunWindow* w = firstRunWindow(ctx);
+  const QString title = w ? QString::fromLatin1(w->title) : QStringLiteral("Velmo EVU");
+  ctx.dialogs->message({droppedRunText(), title, MsgButtons::Ok, MsgIcon::Exclamation});
+  closeRunWindows(ctx);
+  QString menu = menuOfKind(ctx.state->TestKind);
+  if (menu.isEmpty() || !ctx.windows->isLoaded(menu)) menu = QStringLiteral("mainC");
+  AppContext* c = &ctx;
+  ctx.app->post([c, menu]() { c->windows->open(menu, ShowMode::Modeless); });
+}
+
+QString menuOfKind(const QString& kind) {
+  if (kind == QLatin1String("Quor") || kind == QLatin1String("Velmo") || kind == QLatin1String("Torsion"))
+    return QStringLiteral("mainA");
+  if (kind == QLatin1String("BSV") || kind == QLatin1String("UFF")) return QStringLiteral("mainB");
+  return {};
+}
+
+QString menuAfterResults(const SharedState& s, bool fieldMenu) {
+  const QString own = fieldMenu ? QStringLiteral("mainB") : QStringLiteral("mainA");
+  const QString held = menuOfKind(s.TestKind);
+  return held.isEmpty() || held == own ? own : QStringLiteral("mainC");
 }
 
 void emptyWorkFolder(const QString& appFolder) {

@@ -18,6 +18,36 @@ QString unsavedTestsQuestion(const SharedState& state);
 // OK: the tests may then be cleared.
 bool mayClearUnsavedTests(AppContext& ctx);
 
+// ---- a test in progress ------------------------------------------------------------------
+// A test is in progress while one of its windows is loaded: a test screen, a one-eye
+// view, a colour window opened from a test screen, or the acuity test's windows.
+bool testInProgress(const AppContext& ctx);
+
+// Asked before anything outside a run clears the patient, loads another file, starts
+// another test or ends the program: "Are you sure you want to cancel testing", titled as
+// the run's own screens title it. True when no test is in progress or the examiner
+// answered Yes: the run's windows are then closed and its waiting results dropped
+// before the caller goes on. False (No): everything stays as it was.
+bool mayCancelTestInProgress(AppContext& ctx);
+
+// Closes the windows of the run in progress without asking and drops the results that
+// wait for acceptance; nothing of the run is stored.
+void closeRunWindows(AppContext& ctx);
+
+// A run whose patient or test is no longer held when it ends: the examiner is told that
+// it was not stored, its windows close, and a menu is shown.
+void dropOrphanedRun(AppContext& ctx);
+
+// The test-kind menu of a kind: "mainA" for the chart and deviation tests, "mainB" for
+// the field tests, empty for none.
+QString menuOfKind(const QString& kind);
+
+// Leaving a results window of the chart and deviation tests (`fieldMenu` false) or the
+// field tests (true): their own test-kind menu is shown while the state holds one of
+// their kinds (or none); should the state hold the other menu's kind by then, the main
+// menu is shown instead of a menu of another kind.
+QString menuAfterResults(const SharedState& state, bool fieldMenu);
+
 // Deletes every file in the program's "work" folder; subfolders stay, a missing folder
 // and files that cannot be deleted are ignored.
 void emptyWorkFolder(const QString& appFolder);

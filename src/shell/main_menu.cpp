@@ -8,6 +8,7 @@
 #include "common/app_settings.h"
 #include "shell/clear_data.h"
 #include "shell/fixed_texts.h"
+#include "shell/leave_rules.h"
 #include "shell/main_menu_actions.h"
 #include "shell/menu_art.h"
 #include "shell/picture_button.h"
@@ -220,6 +221,9 @@ void MainMenu::chooseTest(TestButton which, bool byClick) {
     ctx().dialogs->notice(QStringLiteral("You must enter the screen size first"));
     return;
   }
+  // A test in progress belongs to its patient: it is cancelled only when the examiner
+  // says so, and its windows go before another test starts.
+  if (!mayCancelTestInProgress(ctx())) return;
   if (!leaveOpenTestKindMenu()) return;
   if (s.PatientEntered == 1) {
     ClearData(s);
@@ -254,6 +258,7 @@ void MainMenu::chooseAcuity() {
     ctx().dialogs->notice(QStringLiteral("You must enter the screen size first"));
     return;
   }
+  if (!mayCancelTestInProgress(ctx())) return;
   if (!leaveOpenTestKindMenu()) return;
   // The menu unloads; the acuity test shows it afresh when it ends. Should the acuity
   // set-up not open, the menu comes back rather than leaving no window at all.

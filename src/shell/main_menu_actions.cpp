@@ -152,6 +152,7 @@ void ChangePassword(AppContext& ctx) {
 
 bool RunExitSteps(AppContext& ctx) {
   SharedState& s = *ctx.state;
+  if (!mayCancelTestInProgress(ctx)) return false;
   const bool testMenuOpen = ctx.windows && (ctx.windows->isLoaded(QStringLiteral("mainA")) ||
                                             ctx.windows->isLoaded(QStringLiteral("mainB")));
   if (testMenuOpen && !mayClearUnsavedTests(ctx)) return false;

@@ -28,8 +28,9 @@ void TestingDistance(AppContext& ctx);
 // "Change Pass&word".
 void ChangePassword(AppContext& ctx);
 
-// The steps of leaving the program (E&xit, the exit button and the close box): the
-// unsaved-tests question of an open test-kind menu (Cancel keeps the program
+// The steps of leaving the program (E&xit, the exit button and the close box): a test
+// in progress cancelled only when the examiner says so (No keeps the program running:
+// returns false), the unsaved-tests question of an open test-kind menu (Cancel keeps the program
 // running: returns false), the colour question, the taskbar shown, the "work" folder
 // emptied, the taskbar shown again, the desktop restored, and the program ended.
 bool RunExitSteps(AppContext& ctx);

@@ -297,9 +297,14 @@ void TestKindMenu::paintEvent(QPaintEvent*) {
   for (int y = client_->y() + 4; y < height(); y += 5) p.drawLine(0, y, width(), y);
 }
 
-void TestKindMenu::newPatient() { ctx().windows->open(QStringLiteral("ptdata")); }
+void TestKindMenu::newPatient() {
+  // Another patient never takes over a test in progress without the examiner's word.
+  if (!mayCancelTestInProgress(ctx())) return;
+  ctx().windows->open(QStringLiteral("ptdata"));
+}
 
 void TestKindMenu::oldPatients() {
+  if (!mayCancelTestInProgress(ctx())) return;
   // The file manager starts afresh each time.
   const QString fm = QStringLiteral("FileManager");
   if (ctx().windows->isLoaded(fm)) ctx().windows->close(fm);
@@ -400,6 +405,7 @@ void TestKindMenu::about() { ctx().windows->open(QStringLiteral("About")); }
 
 bool TestKindMenu::leaveSteps() {
   SharedState& s = state();
+  if (!mayCancelTestInProgress(ctx())) return false;
   if (!mayClearUnsavedTests(ctx())) return false;
   emptyWorkFolder(s.AppFolder.isEmpty() ? ctx().programFolder : s.AppFolder);
   ClearData();

@@ -45,7 +45,8 @@ class TestKindMenu : public Form {
   void viewOption();
   void backupFiles();
   void about();
-  // Leaves the menu: asks before unsaved tests are lost, empties the scratch folder,
+  // Leaves the menu: asks before a test in progress is cancelled and before unsaved
+  // tests are lost, empties the scratch folder,
   // clears the test data and shows the main menu.
   void GTMain();
   // Leaves the menu as GTMain does but shows no main menu: the main menu, which asks,

@@ -5,7 +5,9 @@
 #include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "platform/app_context.h"
+#include "shell/leave_rules.h"
 #include "ufof_test/uff_backgrounds.h"
 
 namespace evu {
@@ -126,6 +128,7 @@ void UffRun::tick() {
 }
 
 void UffRun::start() {
+  owner_ = ownerOfNewestTest(*ctx_.state);
   engine_.MeridianIndex = 0;
   setHalted(false);
   setNotices(speedNotice_, startNotice_, false);
@@ -155,7 +158,7 @@ void UffRun::extract(bool right) {
   SharedState& s = *ctx_.state;
   ensureUfofColumns(s);
   VArray3<int>& a = right ? s.UFOFRightPoints : s.UFOFLeftPoints;
-  const int column = std::max(0, s.TestCount - 1);
+  const int column = owner_.held ? owner_.column : std::max(0, s.TestCount - 1);
   const float c = static_cast<float>(side_ / 2.0);
   const bool ff = fullField();
   if (!ff && s.UFOFMode != kModeNewcastle) return;
@@ -203,6 +206,14 @@ void UffRun::testEnded(BallEngine& e) {
   e.BallX = static_cast<float>(c.x());
   e.BallY = static_cast<float>(c.y());
   e.eraseBall();
+  if (!ownerHolds(*ctx_.state, owner_)) {
+    // The patient or test the eye was run for is gone: nothing is stored anywhere.
+    setHalted(true);
+    e.BallRunning = false;
+    engine_.shutDown();
+    dropOrphanedRun(ctx_);
+    return;
+  }
   if (rightEye()) SwitchToLE();
   else endOfTest();
 }

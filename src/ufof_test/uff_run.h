@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "bsv_test/ball_engine.h"
+#include "common/state/records_state.h"
 
 class QObject;
 
@@ -115,6 +116,8 @@ class UffRun : public BallRunPolicy {
   void stopForLeaving();
 
   AppContext& ctx_;
+  // The patient and test the eye's run was started for (Start): its points go only there.
+  RunOwner owner_;
   BallEngine engine_;
   // Slot 1..24, axis 0 = x, 1 = y (index 0 unused).
   std::array<std::array<float, 2>, 25> EnteredPoints{};

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "shell/leave_rules.h"
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
@@ -427,7 +428,7 @@ void UfofResultsWindow::CloseResults() {
 void UfofResultsWindow::leave() {
   leaving_ = true;
   gridsDrawn_ = 0;
-  handOver(this, QStringLiteral("mainB"));
+  handOver(this, menuAfterResults(state(), true));
 }
 
 bool UfofResultsWindow::queryClose() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "common/state/records_state.h"
 #include "common/varray.h"
 
 namespace evu {
@@ -13,6 +14,7 @@ struct PendingChartEye {
   bool valid = false;
   bool rightEye = true;
   int testIndex = -1;  // the test column they belong to (TestCount - 1 when recorded)
+  RunOwner owner;      // the patient and test of the run; not held: not recorded by a run
   std::array<float, 25> devX{};  // target minus measured position, chart units
   std::array<float, 25> devY{};
 };

@@ -39,6 +39,19 @@ struct TestInfoTable {
   bool operator==(const TestInfoTable&) const = default;
 };
 
+// The patient and test a run was started for: who it was (file number and name), which
+// test column it fills, and the load and clear counts of that moment. A run stores its
+// points only while the state still holds this same patient's same test
+// (common/run_owner.h).
+struct RunOwner {
+  bool held = false;  // false: there was no test to run for
+  QString fileNumber, patientName;
+  int column = -1;
+  int loads = 0;
+  int clears = 0;
+  bool operator==(const RunOwner&) const = default;
+};
+
 struct RecordsState {
   QString PatientName, DateOfBirth, Sex, FileNumber, TestFileName;
   QString TestKind;  // "Quor", "Velmo", "Torsion", "BSV", "UFF"; print also "PEMG", "PLTF"
@@ -68,6 +81,15 @@ struct RecordsState {
   // Raised by every load of a test file, so that a window kept open across a load can
   // tell that the patient it was opened for has been replaced.
   int PatientLoadCount = 0;
+  // Raised by every clear of the test table (a new patient, another test kind, a menu
+  // left), so that a run can tell that the test it was started for is gone.
+  int TestTableClears = 0;
+  // The chart test in progress: taken by the right eye's screen and carried to the left
+  // eye, so that both eyes of one test belong to one patient's one test column.
+  RunOwner ChartRunOwner;
+  // Raised each time the examiner cancels a run from outside it (a menu, exit): windows
+  // of the run that are closing then bring nothing of it back.
+  int RunsCancelled = 0;
   // The test file this patient's tests were loaded from or last saved to, and the
   // patient it belongs to (see patientFileKey). Saving over it needs no question; any
   // other existing file, even one named after the patient's file number, is asked for.

@@ -1,0 +1,387 @@
+// A test in progress belongs to its patient: with a run open, every way out of it from
+// the menus (the main menu's test buttons, the acuity button, Exit and the close box; a
+// test menu's New Patient, Old Patients, Exit and close box) asks first. No keeps the run
+// and its points; Yes closes the run's windows and stores nothing. A run whose patient
+// is replaced under it stores nothing when it ends and says so.
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "acuity_test/grating_window.h"
+#include "acuity_test/setup_window.h"
+#include "bsv_test/centre_bsv_screen.h"
+#include "chart_results/examination_fixture.h"
+#include "chart_test/chart_screen.h"
+#include "common/run_owner.h"
+#include "deviation_test/radial_screen.h"
+#include "records/testfile_io.h"
+#include "shell/clear_data.h"
+#include "shell/main_menu.h"
+#include "shell/picture_button.h"
+#include "shell/settings_file.h"
+
+namespace evu::test {
+namespace {
+
+const QString kCancelQuestion = QStringLiteral("Are you sure you want to cancel testing");
+
+// One way out of a run, pressed as the examiner presses it.
+struct WayOut {
+  const char* label;
+  std::function<void(class RunInProgress&)> press;
+};
+
+class RunInProgress : public ExaminationFixture {
+ public:
+  void SetUp() override {
+    ExaminationFixture::SetUp();
+    ShellState settings;
+    settings.AppFolder = p.state.AppFolder;
+    settings.ScreenWidthMm = 530;
+    settings.ScreenHeightMm = 300;
+    settings.HospitalName = QStringLiteral("City Eye Clinic");
+    ASSERT_FALSE(WriteSettingsFile(settings).has_value());
+    p.state.ScreenWidthPx = 1920;
+    p.state.ScreenHeightPx = 1080;
+    p.state.PdPerDeg = static_cast<float>(100.0 / 45.0);
+    p.windows.open(QStringLiteral("mainC"));
+    settle();
+  }
+
+  MainMenu* mainMenu() { return qobject_cast<MainMenu*>(window("mainC")); }
+  void pressMain(const char* button) {
+    ASSERT_NE(mainMenu(), nullptr);
+    mainMenu()->button(QString::fromLatin1(button))->click();
+    settle();
+  }
+  // The menu of a kind, from the main menu.
+  void chooseKind(const char* button, const char* menu) {
+    pressMain(button);
+    ASSERT_NE(window(menu), nullptr);
+  }
+  // New Patient and its test data, accepted: the test screen opens.
+  void newPatientAndTest(const char* menu, const char* name, const char* number) {
+    click(buttonByText(window(menu), QStringLiteral("&New Patient")));
+    settle();
+    QWidget* pt = window("ptdata");
+    ASSERT_NE(pt, nullptr);
+    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
+    pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
+    pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
+    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
+    click(pt->findChild<QPushButton*>("Command3"));
+    settle();
+    QWidget* td = window("ttdata");
+    ASSERT_NE(td, nullptr);
+    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+    click(td->findChild<QPushButton*>("Command1"));
+    settle();
+  }
+  ChartTestScreen* chartScreen(const char* name) { return qobject_cast<ChartTestScreen*>(window(name)); }
+  // `n` points on a chart screen, each recorded with Enter.
+  void takePoints(const char* name, int n) {
+    ChartTestScreen* screen = chartScreen(name);
+    ASSERT_NE(screen, nullptr) << name;
+    for (int i = 0; i < n; ++i) QTest::keyClick(screen->testArea(), Qt::Key_Return);
+  }
+  // A chart test of Pat Chartone with its left eye opened from the right eye's view
+  // and three points taken on it.
+  void chartLeftEyeRunning() {
+    chooseKind("Command3D3", "mainA");
+    newPatientAndTest("mainA", "Pat Chartone", "1101");
+    ASSERT_NE(chartScreen("TestRtN"), nullptr);
+    runEye("TestRtN", 2);
+    click(window("dod2")->findChild<QPushButton*>("SSCommand1"));
+    settle();
+    takePoints("TestLtN", 3);
+    ASSERT_EQ(chartScreen("TestLtN")->run().pointCount(), 3);
+  }
+  QStringList testFiles() const { return QDir(p.path(QStringLiteral("Testfiles"))).entryList(QDir::Files); }
+
+  // Every way out of the run, answered No: one question each, with the run's title,
+  // and everything stays as it was (checked by `kept`).
+  void everyWayOutAsksAndNoKeeps(const char* menu, const QString& title, const std::function<void()>& kept) {
+    const SharedState before = p.state;
+    for (const WayOut& w : waysOut(menu)) {
+      SCOPED_TRACE(w.label);
+      p.dialogs.clear();
+      p.dialogs.answer(MsgAnswer::No);
+      w.press(*this);
+      settle();
+      ASSERT_EQ(p.dialogs.shown().size(), 1);
+      EXPECT_EQ(p.dialogs.last().text(), kCancelQuestion);
+      EXPECT_EQ(p.dialogs.last().title(), title);
+      EXPECT_EQ(p.app.quitCount, 0);
+      EXPECT_NE(window(menu), nullptr);
+      EXPECT_NE(window("mainC"), nullptr);
+      EXPECT_EQ(window("ptdata"), nullptr);
+      EXPECT_EQ(window("FileManager"), nullptr);
+      EXPECT_EQ(p.state.PatientName, before.PatientName);
+      EXPECT_EQ(p.state.TestKind, before.TestKind);
+      EXPECT_EQ(p.state.TestCount, before.TestCount);
+      kept();
+    }
+  }
+
+  std::vector<WayOut> waysOut(const char* menu) {
+    const QString m = QString::fromLatin1(menu);
+    auto mainButton = [](const char* name) {
+      return [name](RunInProgress& f) { f.mainMenu()->button(QString::fromLatin1(name))->click(); };
+    };
+    auto menuButton = [m](const char* caption) {
+      return [m, caption](RunInProgress& f) {
+        f.click(f.buttonByText(f.p.windows.find(m), QString::fromLatin1(caption)));
+      };
+    };
+    return {
+        {"main: Plot Eye Movements", mainButton("Command3D3")},
+        {"main: Field of BSV", mainButton("Command3D1")},
+        {"main: Measure Deviation", mainButton("SSCommand2")},
+        {"main: Uniocular Field of Fixation", mainButton("SSCommand4")},
+        {"main: Preferential Looking", mainButton("SSCommand5")},
+        {"main: exit button", mainButton("Command3D4")},
+        {"main: Exit entry", [](RunInProgress& f) { f.mainMenu()->menuEntry(QStringLiteral("Exit"))->trigger(); }},
+        {"main: close box", [](RunInProgress& f) { f.mainMenu()->close(); }},
+        {"menu: New Patient", menuButton("&New Patient")},
+        {"menu: Old Patients", menuButton("&Old Patients")},
+        {"menu: Exit", menuButton("E&xit")},
+        {"menu: close box", [m](RunInProgress& f) { f.p.windows.find(m)->close(); }},
+    };
+  }
+};
+
+TEST_F(RunInProgress, AChartLeftEyeFromTheRightEyesViewIsAskedForAndYesStoresNothing) {
+  chartLeftEyeRunning();
+  everyWayOutAsksAndNoKeeps("mainA", QStringLiteral("EVU - PEM"), [this]() {
+    ASSERT_NE(chartScreen("TestLtN"), nullptr);
+    EXPECT_EQ(chartScreen("TestLtN")->run().pointCount(), 3);
+  });
+
+  // Yes: the run's windows go before the deviation menu comes; the left eye is nowhere.
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("SSCommand2");
+  EXPECT_EQ(p.dialogs.texts().first(), kCancelQuestion);
+  EXPECT_EQ(window("TestLtN"), nullptr);
+  EXPECT_EQ(window("dod2"), nullptr);
+  EXPECT_EQ(window("dos2"), nullptr);
+  EXPECT_FALSE(p.state.PendingChart.valid);
+  EXPECT_EQ(p.state.TestKind, QStringLiteral("Torsion"));
+  EXPECT_EQ(p.state.LeftEyeDone, 0);
+  EXPECT_TRUE(testFiles().isEmpty());
+}
+
+TEST_F(RunInProgress, AFieldTestFromItsMenusRunOptionIsAskedForAndYesStoresNothing) {
+  chooseKind("Command3D1", "mainB");
+  SharedState& s = p.state;
+  s.PatientName = QStringLiteral("Ann Example");
+  s.FileNumber = QStringLiteral("A1234");
+  s.PatientEntered = 1;
+  s.TestDataEntered = -1;
+  s.TestCount = 1;
+  s.TestInfo.reset(1);
+  s.BSVTestPending = -1;
+  s.BallStepPx = 2.0f;
+  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
+  settle();
+  auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(p.windows.openedModal(QStringLiteral("CentreBSVL")));
+  click(screen->startButton());
+  p.clock.advance(BallPause::kCentreMs + 2000);
+  p.app.runPosted();
+  const BallEngineState running = screen->run().engine().state();
+
+  everyWayOutAsksAndNoKeeps("mainB", QStringLiteral("EVU - Field of BSV"), [&]() {
+    ASSERT_EQ(window("CentreBSVL"), screen);
+    EXPECT_EQ(screen->run().engine().state(), running);
+  });
+
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("SSCommand4");  // Uniocular Field of Fixation
+  EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
+  EXPECT_EQ(window("CentreBSVL"), nullptr);
+  EXPECT_EQ(window("BSVShow2"), nullptr);
+  EXPECT_EQ(s.TestKind, QStringLiteral("UFF"));
+  EXPECT_EQ(s.FieldUnsaved, 0);
+  EXPECT_TRUE(s.BSVPoints.empty() || s.BSVPoints.get(1, 1, 0) == 0);
+}
+
+TEST_F(RunInProgress, TheDeviationTestIsAskedForAndYesStoresNothing) {
+  chooseKind("SSCommand2", "mainA");
+  newPatientAndTest("mainA", "Pat Devtwo", "1102");
+  auto* screen = qobject_cast<RadialScreen*>(window("Radial9D"));
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    p.clock.advance(RadialScreen::kMovePauseMs);
+    QTest::keyClick(screen->court(), Qt::Key_Return);
+  }
+  ASSERT_EQ(screen->run().pointsDone(), 3);
+
+  everyWayOutAsksAndNoKeeps("mainA", QStringLiteral("EVU - Torsion"), [&]() {
+    ASSERT_EQ(window("Radial9D"), screen);
+    EXPECT_EQ(screen->run().pointsDone(), 3);
+  });
+
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  click(buttonByText(window("mainA"), QStringLiteral("&New Patient")));
+  settle();
+  EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
+  EXPECT_EQ(window("Radial9D"), nullptr);
+  EXPECT_NE(window("ptdata"), nullptr);
+  EXPECT_EQ(p.state.ChartUnsaved, 0);
+  EXPECT_EQ(p.state.RightEyeDone, 0);
+}
+
+TEST_F(RunInProgress, TheAcuityTestIsAskedForWhenTheMainMenuIsBroughtBackUnderIt) {
+  pressMain("SSCommand5");
+  ASSERT_EQ(window("mainC"), nullptr);  // the acuity test runs with the main menu unloaded
+  auto* setup = qobject_cast<AcuitySetupWindow*>(window("pl1"));
+  ASSERT_NE(setup, nullptr);
+  setup->startButton()->click();
+  settle();
+  ASSERT_NE(window("pl2"), nullptr);
+
+  // The main menu shown again under the running test, as a stale window could.
+  p.windows.open(QStringLiteral("mainC"));
+  settle();
+  for (const char* button : {"Command3D3", "SSCommand5", "Command3D4"}) {
+    SCOPED_TRACE(button);
+    p.dialogs.clear();
+    p.dialogs.answer(MsgAnswer::No);
+    pressMain(button);
+    ASSERT_EQ(p.dialogs.shown().size(), 1);
+    EXPECT_EQ(p.dialogs.last().text(), kCancelQuestion);
+    EXPECT_EQ(p.dialogs.last().title(), QStringLiteral("EVU - PL Test"));
+    EXPECT_NE(window("pl2"), nullptr);
+    EXPECT_NE(window("pl1"), nullptr);
+    EXPECT_EQ(p.app.quitCount, 0);
+  }
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("Command3D3");
+  EXPECT_EQ(window("pl2"), nullptr);
+  EXPECT_EQ(window("pl1"), nullptr);
+  EXPECT_EQ(window("VAList"), nullptr);
+  EXPECT_NE(window("mainA"), nullptr);
+}
+
+// Sequence 1 as measured: a chart test's left eye running while another patient's
+// deviation test is started from the main menu.
+TEST_F(RunInProgress, AChartLeftEyeIsNeverStoredUnderTheNextPatient) {
+  chartLeftEyeRunning();
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("SSCommand2");  // Measure Deviation: asked, Yes
+  ASSERT_EQ(window("TestLtN"), nullptr);
+  newPatientAndTest("mainA", "Pat Devtwo", "1102");
+  auto* screen = qobject_cast<RadialScreen*>(window("Radial9D"));
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 18; ++i) {
+    p.clock.advance(RadialScreen::kMovePauseMs);
+    QTest::keyClick(screen->court(), Qt::Key_Return);
+    settle();
+  }
+  ASSERT_NE(window("DTorsion7"), nullptr);
+  // Pat Devtwo holds a deviation test only: no chart eye of Pat Chartone, no zero eye.
+  const SharedState& s = p.state;
+  EXPECT_EQ(s.PatientName, QStringLiteral("Pat Devtwo"));
+  EXPECT_EQ(s.TestKind, QStringLiteral("Torsion"));
+  EXPECT_EQ(window("TestLtN"), nullptr);
+  EXPECT_EQ(window("dos2"), nullptr);
+  EXPECT_EQ(window("dou2"), nullptr);
+  EXPECT_FALSE(s.PendingChart.valid);
+  for (const QString& f : testFiles()) EXPECT_FALSE(f.endsWith(QStringLiteral(".evu"))) << f.toStdString();
+}
+
+// Sequence 2 as measured: a loaded patient's added test running on the right eye while
+// the main menu's Field of BSV is pressed.
+TEST_F(RunInProgress, ARunningTestIsNotDroppedWithoutAQuestionNorLeftRunningForNobody) {
+  SharedState& s = p.state;
+  s.PatientName = QStringLiteral("Bob Baker");
+  s.DateOfBirth = QStringLiteral("01-02-1960");
+  s.Sex = QStringLiteral("M");
+  s.FileNumber = QStringLiteral("BOB1");
+  completeTests(2);
+  ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
+  ClearData(s);
+  chooseKind("Command3D3", "mainA");
+  click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
+  settle();
+  auto* list = window("FileManager")->findChild<QListWidget*>();
+  list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
+  click(window("FileManager")->findChild<QPushButton*>("Command1"));
+  settle();
+  if (QWidget* pt = window("ptdata")) {
+    click(pt->findChild<QPushButton*>("Command3"));
+    settle();
+  } else {
+    click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
+    settle();
+  }
+  QWidget* td = window("ttdata");
+  ASSERT_NE(td, nullptr);
+  click(td->findChild<QPushButton*>("Command5"));  // Add Test Data
+  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+  click(td->findChild<QPushButton*>("Command1"));
+  settle();
+  ASSERT_EQ(s.TestCount, 3);
+  takePoints("TestRtN", 3);
+
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("Command3D1");  // Field of BSV
+  EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
+  EXPECT_EQ(p.dialogs.shown().value(0).title(), QStringLiteral("EVU - PEM"));
+  EXPECT_EQ(window("TestRtN"), nullptr);
+  EXPECT_EQ(window("dod2"), nullptr);
+  EXPECT_EQ(window("dou2"), nullptr);
+  EXPECT_EQ(window("mainA"), nullptr);  // one test-kind menu only
+  ASSERT_NE(window("mainB"), nullptr);
+  EXPECT_EQ(s.TestKind, QStringLiteral("BSV"));
+}
+
+// A stale window: the state's patient replaced under an open run, then the run ends.
+TEST_F(RunInProgress, ARunWhosePatientWasReplacedStoresNothingAndSaysSo) {
+  chartLeftEyeRunning();
+  SharedState& s = p.state;
+  const int testsBefore = s.TestCount;
+  s.PatientName = QStringLiteral("Pat Devtwo");
+  s.FileNumber = QStringLiteral("1102");
+  ++s.PatientLoadCount;
+  p.dialogs.clear();
+  takePoints("TestLtN", 22);
+  settle();
+  EXPECT_TRUE(p.dialogs.sawText(droppedRunText()));
+  EXPECT_EQ(window("TestLtN"), nullptr);
+  EXPECT_EQ(window("dos2"), nullptr);
+  EXPECT_EQ(window("dod2"), nullptr);
+  EXPECT_FALSE(s.PendingChart.valid);
+  EXPECT_EQ(s.LeftEyeDone, 0);
+  EXPECT_EQ(s.ChartUnsaved, 0);
+  EXPECT_EQ(s.TestCount, testsBefore);
+  EXPECT_NE(window("mainA"), nullptr);
+
+  // The deviation test alike: its patient cleared under it, then its last position.
+  chooseKind("SSCommand2", "mainA");
+  newPatientAndTest("mainA", "Pat Devtwo", "1102");
+  auto* screen = qobject_cast<RadialScreen*>(window("Radial9D"));
+  ASSERT_NE(screen, nullptr);
+  ClearData(s);
+  p.dialogs.clear();
+  for (int i = 0; i < 9 && window("Radial9D"); ++i) {
+    p.clock.advance(RadialScreen::kMovePauseMs);
+    QTest::keyClick(screen->court(), Qt::Key_Return);
+  }
+  settle();
+  EXPECT_TRUE(p.dialogs.sawText(droppedRunText()));
+  EXPECT_EQ(window("Radial9D"), nullptr);
+  EXPECT_EQ(s.RightEyeDone, 0);
+  EXPECT_TRUE(s.RightTested.isEmpty());
+}
+
+}  // namespace
+}  // namespace evu::test
