@@ -18,6 +18,7 @@
 #include "deviation_test/radial_screen.h"
 #include "records/testfile_io.h"
 #include "shell/clear_data.h"
+#include "shell/leave_rules.h"
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
 #include "shell/settings_file.h"
@@ -270,6 +271,28 @@ TEST_F(RunInProgress, TheAcuityTestIsAskedForWhenTheMainMenuIsBroughtBackUnderIt
   EXPECT_NE(window("mainA"), nullptr);
 }
 
+// The colour window a test screen opened is part of the run: Yes closes it and the test
+// screen it would bring back stays gone.
+TEST_F(RunInProgress, AColourWindowOfARunningTestBringsNoScreenBackOnceCancelled) {
+  chooseKind("Command3D3", "mainA");
+  newPatientAndTest("mainA", "Pat Chartone", "1101");
+  QTest::keyClick(chartScreen("TestRtN")->testArea(), Qt::Key_F3);
+  settle();
+  ASSERT_NE(window("ColorRE"), nullptr);
+  ASSERT_EQ(window("TestRtN"), nullptr);
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::No);
+  click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{kCancelQuestion});
+  EXPECT_NE(window("ColorRE"), nullptr);
+  p.dialogs.answer(MsgAnswer::Yes);
+  pressMain("Command3D1");
+  EXPECT_EQ(window("ColorRE"), nullptr);
+  EXPECT_EQ(window("TestRtN"), nullptr);
+  EXPECT_NE(window("mainB"), nullptr);
+}
+
 // Sequence 1 as measured: a chart test's left eye running while another patient's
 // deviation test is started from the main menu.
 TEST_F(RunInProgress, AChartLeftEyeIsNeverStoredUnderTheNextPatient) {
@@ -381,6 +404,41 @@ TEST_F(RunInProgress, ARunWhosePatientWasReplacedStoresNothingAndSaysSo) {
   EXPECT_EQ(window("Radial9D"), nullptr);
   EXPECT_EQ(s.RightEyeDone, 0);
   EXPECT_TRUE(s.RightTested.isEmpty());
+}
+
+}  // namespace
+}  // namespace evu::test
+
+namespace evu::test {
+namespace {
+
+// Leaving a results window shows its own kind's menu; should the state hold the other
+// menu's kind by then, the main menu, never a menu of another kind.
+TEST_F(RunInProgress, LeavingTheChartResultsShowsNoMenuOfAnotherKind) {
+  for (const char* kind : {"Quor", "BSV"}) {
+    SCOPED_TRACE(kind);
+    SharedState& s = p.state;
+    completeTests(1);
+    s.TestKind = QStringLiteral("Quor");
+    p.windows.open(QStringLiteral("dou2"), ShowMode::Modal);
+    settle();
+    ASSERT_NE(window("dou2"), nullptr);
+    s.TestKind = QString::fromLatin1(kind);
+    p.windows.clear();
+    QTest::keyClick(window("dou2")->findChild<QPushButton*>("Command3D1"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(window("dou2"), nullptr);
+    EXPECT_EQ(p.windows.opened(QStringLiteral("mainA")), kind == QLatin1String("Quor"));
+    EXPECT_EQ(p.windows.opened(QStringLiteral("mainC")), kind != QLatin1String("Quor"));
+    EXPECT_FALSE(p.windows.opened(QStringLiteral("mainB")));
+    p.windows.close(QStringLiteral("mainA"));
+  }
+  for (const auto& [kind, field, menu] : {std::tuple{"Torsion", false, "mainA"}, {"UFF", false, "mainC"},
+                                          {"BSV", true, "mainB"}, {"Velmo", true, "mainC"}, {"", true, "mainB"}}) {
+    SharedState s;
+    s.TestKind = QString::fromLatin1(kind);
+    EXPECT_EQ(menuAfterResults(s, field), QString::fromLatin1(menu)) << kind;
+  }
 }
 
 }  // namespace
