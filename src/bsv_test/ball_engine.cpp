@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/app_context.h"
 #include "shell/system_services.h"
@@ -88,20 +89,32 @@ void BallEngine::runMeridian() {
   placeBall();
   PointEntered = false;
   const int pauseMs = policy_.pauseBeforeRun(*this);
-  const unsigned g = ++generation_;
+  ++generation_;
   if (pauseMs > 0) {
     BallRunning = false;
     setState(BallEngineState::Pause);
-    std::weak_ptr<int> alive = alive_;
-    pauseTimer_ = ctx_.clock->callAt(ctx_.clock->tickMs() + pauseMs, [this, alive, g]() {
-      if (alive.expired()) return;
-      pauseTimer_ = 0;
-      pauseEnded(g);
-    });
+    startPauseTimer(pauseMs);
     return;
   }
   computeStep();
   beginMove();
+}
+
+void BallEngine::startPauseTimer(qint64 ms) {
+  const unsigned g = generation_;
+  if (held()) {
+    // The pause starts counting once the box is closed.
+    heldPauseMs_ = ms;
+    heldGeneration_ = g;
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  pauseEnd_ = ctx_.clock->tickMs() + ms;
+  pauseTimer_ = ctx_.clock->callAt(pauseEnd_, [this, alive, g]() {
+    if (alive.expired()) return;
+    pauseTimer_ = 0;
+    pauseEnded(g);
+  });
 }
 
 void BallEngine::pauseEnded(unsigned g) {
@@ -130,6 +143,7 @@ void BallEngine::beginMove() {
   ++generation_;  // whatever run or pause was pending is over
   setState(BallEngineState::Running);
   runStart_ = ctx_.clock->tickMs();
+  if (held()) holdSince_ = runStart_;  // a run begun during a hold starts when it ends
   step_ = 0;
   if (!held_.empty()) {
     // Input held through the pause acts during the first step's wait, the ball still on
@@ -144,6 +158,7 @@ void BallEngine::beginMove() {
 }
 
 void BallEngine::flushHeldInput() {
+  if (held()) return;  // runs once the hold ends
   while (!held_.empty() && !shutDown_) {
     auto input = std::move(held_.front());
     held_.pop_front();
@@ -154,11 +169,21 @@ void BallEngine::flushHeldInput() {
 void BallEngine::stepDrawnAndWait() {
   drawBallAt(BallX, BallY);
   ++step_;
-  const qint64 target = runStart_ + static_cast<qint64>(step_) * kBallStepPeriodMs;
+  waitForStep();
+}
+
+void BallEngine::waitForStep() {
   const unsigned g = generation_;
+  if (held()) {
+    stepHeld_ = true;
+    heldGeneration_ = g;
+    return;
+  }
+  const qint64 target = runStart_ + static_cast<qint64>(step_) * kBallStepPeriodMs;
+  const unsigned w = ++waitSerial_;
   std::weak_ptr<int> alive = alive_;
-  WaitUntilTick(ctx_, target, owner_, [this, alive, g]() {
-    if (!alive.expired()) stepAfterWait(g);
+  WaitUntilTick(ctx_, target, owner_, [this, alive, g, w]() {
+    if (!alive.expired() && w == waitSerial_) stepAfterWait(g);
   });
 }
 
@@ -225,11 +250,63 @@ void BallEngine::driverNext() {
 
 void BallEngine::deliver(std::function<void()> input) {
   if (!input || shutDown_) return;
-  if (state_ == BallEngineState::Pause) {
+  if (state_ == BallEngineState::Pause || held()) {
     held_.push_back(std::move(input));
     return;
   }
   input();
+}
+
+// ---- holding while a box is open ---------------------------------------------------------
+
+BallEngine::Hold::Hold(BallEngine& engine) : engine_(&engine), alive_(engine.alive_) { engine.beginHold(); }
+
+BallEngine::Hold::~Hold() {
+  if (!alive_.expired()) engine_->endHold();
+}
+
+MsgAnswer BallEngine::showBox(const MessageRequest& request) {
+  Hold hold(*this);
+  return ctx_.dialogs->message(request);
+}
+
+void BallEngine::beginHold() {
+  if (holdDepth_++ > 0 || shutDown_) return;
+  holdSince_ = ctx_.clock->tickMs();
+  heldGeneration_ = generation_;
+  if (pauseTimer_ != 0) {
+    heldPauseMs_ = std::max<qint64>(0, pauseEnd_ - holdSince_);
+    cancelPause();
+  }
+  if (state_ == BallEngineState::Running) {
+    // The step being waited for is taken once the hold ends, at its moved-on tick.
+    ++waitSerial_;
+    stepHeld_ = true;
+  }
+}
+
+void BallEngine::endHold() {
+  if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+  const bool step = std::exchange(stepHeld_, false);
+  const qint64 pauseMs = std::exchange(heldPauseMs_, -1);
+  if (shutDown_) return;
+  const qint64 now = ctx_.clock->tickMs();
+  if (!held_.empty() && state_ != BallEngineState::Pause) {
+    // Input that came while held acts before the next step, as input held through a
+    // pause does.
+    std::weak_ptr<int> alive = alive_;
+    const unsigned g = generation_;
+    ctx_.app->post([this, alive, g]() {
+      if (!alive.expired() && g == generation_) flushHeldInput();
+    });
+  }
+  if (heldGeneration_ != generation_) return;  // the run held is over
+  if (state_ == BallEngineState::Pause && pauseMs >= 0) {
+    startPauseTimer(pauseMs);
+  } else if (state_ == BallEngineState::Running && step) {
+    runStart_ += now - holdSince_;
+    waitForStep();
+  }
 }
 
 void BallEngine::shutDown() {

@@ -21,6 +21,12 @@
 // later steps. Nothing here nests an event loop: every wait returns to the event loop
 // and the engine goes on from the timer.
 //
+// Holding: a message box runs its own event loop, in which the clock's callbacks go on
+// firing. While a box that a test screen shows is open (BallEngine::Hold around it),
+// the engine holds: no step, no stored point, no next meridian, the pause before a
+// meridian does not run out. When the box closes the run goes on from where it was,
+// its timetable (the pause's end and the run's step ticks) moved on by the time held.
+//
 // The flags keep their classic meanings so that the variants read like the examiner's
 // manual: a key sets BallRunning = false and the run ends at its next step, after one
 // more move (the stop point lies one step beyond where the ball was drawn).
@@ -28,7 +34,10 @@
 #include <QSizeF>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "platform/seams.h"
 
 class QObject;
 
@@ -142,8 +151,26 @@ class BallEngine {
   void shutDown();
 
   // Runs `input` now, or, during the pause before a meridian, at the run's first step
-  // (the ball still on its start point).
+  // (the ball still on its start point); while held, once the hold ends.
   void deliver(std::function<void()> input);
+
+  // ---- holding while a box is open -------------------------------------------------
+  // Holds the engine for its lifetime (scopes nest); harmless when nothing runs, and when
+  // the engine is gone before the scope ends.
+  class Hold {
+   public:
+    explicit Hold(BallEngine& engine);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    BallEngine* engine_;
+    std::weak_ptr<int> alive_;
+  };
+  bool held() const { return holdDepth_ > 0; }
+  // A message box shown during the run, the run held while it is open.
+  MsgAnswer showBox(const MessageRequest& request);
 
   // ---- what the screen shows -------------------------------------------------------
   BallEngineState state() const { return state_; }
@@ -171,6 +198,10 @@ class BallEngine {
   void flushHeldInput();
   void computeStep();
   void cancelPause();
+  void startPauseTimer(qint64 ms);
+  void waitForStep();
+  void beginHold();
+  void endHold();
 
   AppContext& ctx_;
   BallRunPolicy& policy_;
@@ -182,10 +213,19 @@ class BallEngine {
   bool shutDown_ = false;
   std::optional<QPointF> drawn_;
   int pauseTimer_ = 0;       // clock job of the pause, 0: none
+  qint64 pauseEnd_ = 0;      // when the pending pause runs out
   unsigned generation_ = 0;  // a new run or pause makes the pending waits void
   qint64 runStart_ = 0;
   int step_ = 0;
   std::deque<std::function<void()>> held_;
+  // Holding: depth of the open Hold scopes, when the engine last froze, the pause still
+  // to run (-1: none held) and whether a step waits for the hold to end.
+  int holdDepth_ = 0;
+  qint64 holdSince_ = 0;
+  qint64 heldPauseMs_ = -1;
+  bool stepHeld_ = false;
+  unsigned heldGeneration_ = 0;
+  unsigned waitSerial_ = 0;  // a newer wait, or a hold, makes a pending step wait void
   // Alive marker shared with pending callbacks, so that none outlives the engine.
   std::shared_ptr<int> alive_;
 };

@@ -380,7 +380,7 @@ void FieldTestScreen::showHelp(bool duringTest) {
     ctx().windows->hide(QStringLiteral("mainC"));
     ctx().windows->hide(QStringLiteral("mainB"));
   }
-  ctx().dialogs->message({kind_.helpText(state().LineBreak, duringTest), kind_.helpTitle(duringTest), MsgButtons::Ok,
+  run_->engine().showBox({kind_.helpText(state().LineBreak, duringTest), kind_.helpTitle(duringTest), MsgButtons::Ok,
                           MsgIcon::None});
 }
 

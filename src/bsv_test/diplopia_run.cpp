@@ -321,7 +321,7 @@ void DiplopiaRun::keySpeed(bool faster) {
   if (e.MeridianIndex != 0 || e.TestStopped || e.state() == BallEngineState::Idle) return;
   const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
   if (!c.changed) {
-    ctx_.dialogs->notice(c.refusal);
+    e.showBox({c.refusal});  // the run waits while the box is open
     return;
   }
   ctx_.state->BallStepPx = c.step;

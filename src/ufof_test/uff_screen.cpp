@@ -352,7 +352,7 @@ bool UffTestScreen::eventFilter(QObject* watched, QEvent* event) {
 void UffTestScreen::showHelp() {
   ctx().windows->hide(QStringLiteral("mainB"));
   ctx().windows->hide(QStringLiteral("mainC"));
-  ctx().dialogs->message(
+  run_.engine().showBox(
       {uffHelpText(state().LineBreak), QStringLiteral("Velmo EVU - UFOF Test"), MsgButtons::Ok, MsgIcon::None});
 }
 

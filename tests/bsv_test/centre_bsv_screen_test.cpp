@@ -163,6 +163,96 @@ TEST(CentreBsvScreen, KeysDuringTheTestGoToTheRunAndRestartIsADirectReload) {
   EXPECT_TRUE(f.p.dialogs.shown().isEmpty());
 }
 
+// A box shown during the run holds it while it stays open, however many steps' time
+// passes: the ball stands, nothing is entered, no meridian follows; once answered, the
+// run goes on from where the ball stood. The same on both screens.
+TEST(FieldTestScreens, ABoxShownDuringTheRunHoldsItWhileItIsOpen) {
+  const struct { bool diplopia; float step; Qt::Key key; const char* text; } cases[] = {
+      {false, 3.0f, Qt::Key_Up, "This is as fast as it goes"},
+      {false, 0.1f, Qt::Key_Down, "This is as slow as it goes"},
+      {true, 3.0f, Qt::Key_Up, "This is as fast as it goes"},
+      {true, 0.1f, Qt::Key_Down, "This is as slow as it goes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.diplopia ? "CentreDipD " : "CentreBSVL ") + c.text);
+    FakePlatform p;
+    p.state.ScreenWidthPx = 1920;
+    p.state.ScreenHeightPx = 1080;
+    p.state.TestCount = 1;
+    p.state.TestInfo.reset(1);
+    p.state.BallStepPx = c.step;
+    std::unique_ptr<FieldTestScreen> screen;
+    if (c.diplopia) screen = std::make_unique<DiplopiaScreen>(p.ctx);
+    else screen = std::make_unique<CentreBsvScreen>(p.ctx);
+    screen->show();
+    auto pump = [&p](qint64 ms) {
+      for (qint64 i = 0; i < ms; ++i) {
+        p.clock.advance(1);
+        p.app.runPosted();
+      }
+    };
+    screen->startButton()->click();
+    pump(BallPause::kCentreMs + 110);
+    BallEngine& e = screen->fieldRun().engine();
+    ASSERT_EQ(e.state(), BallEngineState::Running);
+    int steps = 0;
+    e.onStep = [&steps](int, qint64) { ++steps; };
+    const QRect ballAt = screen->ballRectPx();
+    const float x = e.BallX, y = e.BallY;
+    int opened = 0;
+    p.dialogs.whileOpen = [&](const FakeDialogs::Shown&) {
+      if (opened++ > 0) return;
+      pump(10000);
+      EXPECT_EQ(steps, 0);
+      EXPECT_EQ(screen->ballRectPx(), ballAt);
+      EXPECT_EQ(e.MeridianIndex, 0);
+      EXPECT_FALSE(e.PointEntered);
+      EXPECT_EQ(e.state(), BallEngineState::Running);
+    };
+    QTest::keyClick(screen->court(), c.key);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(p.dialogs.last().text(), QString::fromLatin1(c.text));
+    pump(kBallStepPeriodMs);
+    EXPECT_EQ(steps, 1);
+    EXPECT_FLOAT_EQ(e.BallX, x + e.StepX);
+    EXPECT_FLOAT_EQ(e.BallY, y + e.StepY);
+    EXPECT_EQ(e.MeridianIndex, 0);
+  }
+}
+
+// The diplopia screen's help during the pause before a meridian: the pause does not run
+// out while the box is open, and what was left of it runs once it is answered.
+TEST(FieldTestScreens, DiplopiaHelpDuringThePauseHoldsThePause) {
+  FakePlatform p;
+  p.state.ScreenWidthPx = 1920;
+  p.state.ScreenHeightPx = 1080;
+  p.state.TestCount = 1;
+  p.state.TestInfo.reset(1);
+  DiplopiaScreen screen(p.ctx);
+  screen.show();
+  auto pump = [&p](qint64 ms) {
+    for (qint64 i = 0; i < ms; ++i) {
+      p.clock.advance(1);
+      p.app.runPosted();
+    }
+  };
+  screen.startButton()->click();
+  BallEngine& e = screen.fieldRun().engine();
+  pump(100);
+  ASSERT_EQ(e.state(), BallEngineState::Pause);
+  p.dialogs.whileOpen = [&](const FakeDialogs::Shown&) {
+    pump(5000);
+    EXPECT_EQ(e.state(), BallEngineState::Pause);
+  };
+  QTest::keyClick(screen.court(), Qt::Key_F1);
+  ASSERT_EQ(p.dialogs.shown().size(), 1);
+  p.dialogs.whileOpen = nullptr;
+  pump(BallPause::kDiplopiaMs - 100 - 1);
+  EXPECT_EQ(e.state(), BallEngineState::Pause);
+  pump(2);
+  EXPECT_EQ(e.state(), BallEngineState::Running);
+}
+
 class CentreBsvFlows : public ExaminationFixture {
  protected:
   void SetUp() override {

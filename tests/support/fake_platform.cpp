@@ -8,6 +8,7 @@ MsgAnswer FakeDialogs::message(const MessageRequest& r) {
   Shown s;
   s.message = r;
   shown_.append(s);
+  if (whileOpen) whileOpen(s);
   if (!answers_.empty()) {
     const MsgAnswer a = answers_.front();
     answers_.pop_front();
@@ -26,6 +27,7 @@ std::optional<QString> FakeDialogs::input(const InputRequest& r) {
   s.isInput = true;
   s.input = r;
   shown_.append(s);
+  if (whileOpen) whileOpen(s);
   if (inputs_.empty()) return std::nullopt;
   auto v = inputs_.front();
   inputs_.pop_front();
@@ -97,7 +99,8 @@ void FakeClock::advance(qint64 ms) {
     else jobs_.erase(bestId);
     job.fn();
   }
-  tick_ = end;
+  // A job may have moved the clock on further (a box open inside it).
+  tick_ = std::max(tick_, end);
 }
 
 void FakeApp::runPosted() {

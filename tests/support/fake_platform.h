@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -45,6 +46,11 @@ class FakeDialogs : public Dialogs {
   bool sawText(const QString& text) const { return texts().contains(text); }
   void clear() { shown_.clear(); }
   int pendingAnswers() const { return static_cast<int>(answers_.size() + inputs_.size()); }
+
+  // Runs while a box is "open", after it is recorded and before it is answered: what a
+  // real box's own event loop lets happen meanwhile (a test advances the fake clock and
+  // runs posted work here).
+  std::function<void(const Shown&)> whileOpen;
 
  private:
   QList<Shown> shown_;

@@ -218,6 +218,57 @@ TEST(UffTestScreen, KeysDuringTheTestAndThePausedNotice) {
   EXPECT_FALSE(f.shown(f.screen->pausedNotice()));
 }
 
+// A speed-limit box on the first meridian holds the run while it stays open, however
+// many steps' time passes: the ball stands, nothing is entered, no meridian follows; once
+// answered, the run goes on from where the ball stood.
+TEST(UffTestScreen, ASpeedLimitBoxHoldsTheRunWhileItIsOpen) {
+  const struct { float step; Qt::Key key; const char* text; } cases[] = {
+      {3.0f, Qt::Key_Up, "This is as fast as it goes"},
+      {0.1f, Qt::Key_Down, "This is as slow as it goes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScreenFixture f("FF");  // meridian 0 runs to the right
+    f.p.state.BallStepPx = c.step;
+    f.screen->startButton()->click();
+    f.pump(BallPause::kUfofMs + 110);
+    UffRun& run = f.screen->run();
+    BallEngine& e = run.engine();
+    ASSERT_EQ(e.state(), BallEngineState::Running);
+    int steps = 0;
+    e.onStep = [&steps](int, qint64) { ++steps; };
+    const QRect ballAt = f.screen->ballRectPx();
+    const float x = e.BallX;
+    int opened = 0;
+    f.p.dialogs.whileOpen = [&](const FakeDialogs::Shown&) {
+      if (opened++ > 0) return;
+      // Open for ten seconds: at 3.0 the ball would cross the court and the next
+      // meridian would start in that time.
+      f.pump(10000);
+      EXPECT_EQ(steps, 0);
+      EXPECT_EQ(f.screen->ballRectPx(), ballAt);
+      EXPECT_EQ(e.BallX, x);
+      EXPECT_EQ(e.MeridianIndex, 0);
+      EXPECT_EQ(e.state(), BallEngineState::Running);
+      EXPECT_EQ(run.entered(1), QPointF());
+      EXPECT_FALSE(e.SpeedPhase);
+    };
+    f.courtKey(c.key);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(f.p.dialogs.last().text(), QString::fromLatin1(c.text));
+    EXPECT_FLOAT_EQ(f.p.state.BallStepPx, c.step);
+    // Answered: the next step comes within one step period and goes on from there.
+    f.pump(kBallStepPeriodMs);
+    EXPECT_EQ(steps, 1);
+    EXPECT_FLOAT_EQ(e.BallX, x + e.StepX);
+    EXPECT_EQ(run.entered(1), QPointF());
+    // Slot 1 is entered only when the ball reaches the court's edge.
+    for (int i = 0; i < 300000 && run.entered(1) == QPointF(); ++i) f.pump(1);
+    EXPECT_GT(run.entered(1).x(), 700);
+    EXPECT_EQ(f.p.dialogs.shown().size(), 1);
+  }
+}
+
 class UffFlows : public ExaminationFixture {
  protected:
   void SetUp() override {
