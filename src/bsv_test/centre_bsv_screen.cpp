@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "bsv_test/field_help.h"
+#include "platform/caption_fit.h"
 
 namespace evu {
 
@@ -26,7 +27,9 @@ QFont boldFont(const QString& family, double size) {
 // A button whose caption wraps onto as many lines as its width needs.
 class WrappingButton : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setProperty("wordWrap", true);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -149,11 +152,14 @@ FieldTestScreen::FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFacto
   court_->onKey = [this](int key) { courtKey(key); };
   court_->onClick = [this]() { run_->engine().deliver([this]() { run_->click(); }); };
 
-  command1_ = new QPushButton(kind_.startCaption, this);
+  // Captions wrap as the designs' buttons do, and a button still too small for its
+  // caption grows about its centre.
+  command1_ = new WrappingButton(kind_.startCaption, this);
   command1_->setObjectName(QStringLiteral("Command1"));
   command1_->setFont(kind_.startFont);
   const QRect& st = kind_.startTwips;
   placeTwips(command1_, st.x(), st.y(), st.width(), st.height());
+  growToCaption(command1_, kind_.startCaption, true);
   connect(command1_, &QPushButton::clicked, this, [this]() { StartButton(); });
   command1_->installEventFilter(this);
   if (kind_.diplopiaButton) {
@@ -161,6 +167,7 @@ FieldTestScreen::FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFacto
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setFont(boldFont(kButtonFont, 9.75));
     placeTwips(command2_, 315, 1215, 1425, 855);
+    growToCaption(command2_, command2_->text(), true);
     connect(command2_, &QPushButton::clicked, this, [this]() { DiplopiaButton(); });
     command2_->installEventFilter(this);
   }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/number_text.h"
+#include "platform/caption_fit.h"
 #include "records/patient_dialog_style.h"
 #include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
@@ -56,6 +57,7 @@ PatientDialog::PatientDialog(AppContext& ctx) : Form(ctx, QStringLiteral("ptdata
   placeTwips(newPatient_, 360, 3960, 3135, 492);
   editData_ = makeDialogButton(this, "Command1", QStringLiteral("&Edit Data"), 12);
   placeTwips(editData_, 5880, 3960, 1455, 495);
+  for (QPushButton* b : {accept_, viewTest_, cancel_, newPatient_, editData_}) growToCaption(b, b->text());
 
   // Tab order follows the fields, then the buttons.
   setTabOrder(text1_, text2_);

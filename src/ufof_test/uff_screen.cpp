@@ -97,7 +97,9 @@ UffTestScreen::UffTestScreen(AppContext& ctx) : Form(ctx, windowName()), run_(ct
   label1_ = makeLabel(this, QStringLiteral("Label1"), QStringLiteral(" Paused"), QColor(192, 192, 192));
   label1_->setEnabled(false);
   label1_->adjustSize();
-  label1_->move(pxX(360), pxY(810));
+  // Just beneath the start button, never over it: after a reload " Paused" shows while
+  // the button waits to be pressed.
+  label1_->move(pxX(360), pxY(1200));
   label1_->hide();
   label2_ = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Press 'Enter' at the desired speed"),
                       QColor(192, 192, 192));

@@ -10,6 +10,7 @@
 #include "bsv_test/centre_bsv_screen.h"
 #include "bsv_test/field_help.h"
 #include "chart_results/examination_fixture.h"
+#include "support/caption_check.h"
 #include "support/fake_platform.h"
 
 using namespace evu;
@@ -251,6 +252,36 @@ TEST(FieldTestScreens, DiplopiaHelpDuringThePauseHoldsThePause) {
   EXPECT_EQ(e.state(), BallEngineState::Pause);
   pump(2);
   EXPECT_EQ(e.state(), BallEngineState::Running);
+}
+
+// The buttons' captions fit their buttons in the fonts the program ships, wrapped as the
+// designs' buttons wrap; a button that had to grow did so about its design centre.
+TEST(FieldTestScreens, ButtonCaptionsFitTheirButtons) {
+  FakePlatform p;
+  p.state.ScreenWidthPx = 1920;
+  p.state.ScreenHeightPx = 1080;
+  p.state.TestCount = 1;
+  p.state.TestInfo.reset(1);
+  CentreBsvScreen centre(p.ctx);
+  DiplopiaScreen diplopia(p.ctx);
+  struct Case { FieldTestScreen* screen; QPushButton* button; QRect designTwips; };
+  const Case cases[] = {
+      {&centre, centre.startButton(), {315, 450, 1425, 540}},
+      {&centre, centre.diplopiaButton(), {315, 1215, 1425, 855}},
+      {&diplopia, diplopia.startButton(), {270, 330, 1590, 705}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->text().toStdString());
+    // Wrapped only where the button draws its caption wrapped.
+    EXPECT_TRUE(captionFitsControl(c.button, c.button->text(), c.button->property("wordWrap").toBool()));
+    const QRect design =
+        c.screen->rectFromTwips(c.designTwips.x(), c.designTwips.y(), c.designTwips.width(), c.designTwips.height());
+    EXPECT_NEAR(c.button->geometry().center().x(), design.center().x(), 1);
+    EXPECT_EQ(c.button->y(), design.y());
+    EXPECT_EQ(c.button->height(), design.height());
+    EXPECT_GE(c.button->x(), 0);
+  }
+  EXPECT_EQ(diplopia.startButton()->text(), QStringLiteral("&Start Test (Diplopia in PP)"));
 }
 
 class CentreBsvFlows : public ExaminationFixture {

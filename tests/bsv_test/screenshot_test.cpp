@@ -56,7 +56,7 @@ TEST(Screenshot, CentreBsvScreen) {
 namespace {
 
 // The diplopia-centre screen mid-run, after the first entry of meridian 30 (written when
-// EVU_SCREENSHOT_DIP names the file).
+// EVU_SCREENSHOT_DIP names the file); with EVU_SCREENSHOT_DIP_START also before the test.
 TEST(Screenshot, DiplopiaScreen) {
   const QString midRun = qEnvironmentVariable("EVU_SCREENSHOT_DIP");
   if (midRun.isEmpty()) GTEST_SKIP() << "set EVU_SCREENSHOT_DIP to the picture file to write";
@@ -69,6 +69,11 @@ TEST(Screenshot, DiplopiaScreen) {
   p.state.BallStepPx = 1.5f;
   auto w = std::make_unique<DiplopiaScreen>(p.ctx);
   w->show();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  const QString start = qEnvironmentVariable("EVU_SCREENSHOT_DIP_START");
+  if (!start.isEmpty()) {
+    ASSERT_TRUE(w->grab().save(start));
+  }
   auto pump = [&p](qint64 ms) {
     for (qint64 i = 0; i < ms; ++i) {
       p.clock.advance(1);

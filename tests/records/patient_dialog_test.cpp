@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/window_registration.h"
+#include "support/caption_check.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "records/patient_dialog.h"
@@ -387,6 +388,35 @@ TEST_F(PatientDialogTest, KeysMoveAmongTheFields) {
   EXPECT_TRUE(fp.dialogs.shown().isEmpty());  // Enter in the last field moves, it does not accept
   QTest::keyClick(button(d.get(), "Command3"), Qt::Key_Escape);
   EXPECT_FALSE(d->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Every button's caption fits its button in the fonts the program ships; a button that
+// had to grow did so about its design centre, inside the window.
+TEST_F(PatientDialogTest, ButtonCaptionsFitTheirButtons) {
+  fp.state.OpenedFromFile = 1;  // "&View Test" is offered for a loaded patient
+  holdPatient();
+  auto d = openDialog();
+  struct Case { const char* name; QRect designTwips; };
+  const Case cases[] = {{"Command3", {6240, 960, 1095, 495}},   {"Command4", {6240, 1680, 1095, 615}},
+                        {"BTN_Cancel", {6255, 2520, 1128, 492}}, {"Command2", {360, 3960, 3135, 492}},
+                        {"Command1", {5880, 3960, 1455, 495}}};
+  for (const Case& c : cases) {
+    QPushButton* b = button(d.get(), c.name);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_TRUE(evu::test::captionFitsControl(b, b->text(), false));
+    const QRect design = d->rectFromTwips(c.designTwips.x(), c.designTwips.y(), c.designTwips.width(),
+                                          c.designTwips.height());
+    EXPECT_NEAR(b->geometry().center().x(), design.center().x(), 1) << c.name;
+    EXPECT_EQ(b->y(), design.y()) << c.name;
+    EXPECT_GE(b->x(), 0) << c.name;
+    EXPECT_LE(b->geometry().right(), d->width() - 1) << c.name;
+  }
+  EXPECT_TRUE(button(d.get(), "Command4")->isVisible());
+  EXPECT_EQ(button(d.get(), "Command4")->text(), QStringLiteral("&View Test"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chart_results/examination_fixture.h"
+#include "support/caption_check.h"
 #include "support/fake_platform.h"
 #include "ufof_test/uff_screen.h"
 
@@ -269,6 +270,26 @@ TEST(UffTestScreen, ASpeedLimitBoxHoldsTheRunWhileItIsOpen) {
   }
 }
 
+// After a reload (an option key, F12, the eye switch) " Paused" shows while the start
+// button waits: beside it for either eye, never over it; the button's caption fits.
+TEST(UffTestScreen, ThePausedNoticeNeverStandsOverTheStartButton) {
+  for (const char* eye : {"OD", "OS"}) {
+    SCOPED_TRACE(eye);
+    ScreenFixture f("NC", eye);
+    f.p.state.UfofScreen.TestStopped = -1;
+    f.open();
+    f.pump(60);
+    QPushButton* button = f.screen->startButton();
+    QLabel* paused = f.screen->pausedNotice();
+    ASSERT_TRUE(f.shown(paused));
+    ASSERT_TRUE(f.shown(button));
+    EXPECT_FALSE(paused->geometry().intersects(button->geometry()));
+    EXPECT_TRUE(captionFitsControl(button, button->text(), false));
+    // Nor over the notice that follows the speed choice.
+    EXPECT_FALSE(paused->geometry().intersects(f.screen->startNotice()->geometry()));
+  }
+}
+
 class UffFlows : public ExaminationFixture {
  protected:
   void SetUp() override {
@@ -351,6 +372,13 @@ TEST_F(UffFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   EXPECT_EQ(s.UFOFEye, QStringLiteral("OS"));
   EXPECT_EQ(screen()->startButton()->text(), QStringLiteral("Test OS"));
   EXPECT_EQ(screen()->court()->geometry().x(), 42);  // 128 - (62 + 5) / 2 x 2.56
+  // The left eye waits with " Paused" beside "Test OS", an extra Enter or not.
+  QTest::keyClick(screen()->court(), Qt::Key_Return);
+  pump(100);
+  settle();
+  EXPECT_TRUE(screen()->pausedNotice()->isVisible());
+  EXPECT_TRUE(screen()->startButton()->isVisible());
+  EXPECT_FALSE(screen()->pausedNotice()->geometry().intersects(screen()->startButton()->geometry()));
   runEyeToItsEnd();
   EXPECT_EQ(screen(), nullptr);
   EXPECT_TRUE(p.windows.openedModal(QStringLiteral("DUFOF")));
