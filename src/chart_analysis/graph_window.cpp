@@ -58,16 +58,19 @@ void fitCaption(QPushButton* b, int designWidth) {
   b->setGeometry(g.center().x() - width / 2, g.y(), width, g.height());
 }
 
-// The value axis runs symmetrically about 0, in steps of 5 up to 30 and of 10 beyond.
+// The value axis runs symmetrically about 0 on round numbers. The chart is only about
+// 300 pixels high: with more than nine ticks the labels no longer fit their places and
+// the chart draws every one as "...". So the spacing is 5 up to 20 degrees, 10 up to
+// 40 and 20 beyond, which keeps every scale at nine ticks or fewer.
 void fitValueAxis(QValueAxis* axis, const GraphChart& data) {
   double top = 0;
   for (const GraphSeries& s : data.series)
     for (const auto& v : s.values)
       if (v) top = std::max(top, std::fabs(*v));
-  top = std::max(10.0, std::ceil(top / 5.0) * 5.0);
-  if (top > 30) top = std::ceil(top / 10.0) * 10.0;
+  const double step = top <= 20 ? 5 : top <= 40 ? 10 : 20;
+  top = std::max(10.0, std::ceil(top / step) * step);
   axis->setRange(-top, top);
-  axis->setTickCount(static_cast<int>(2 * top / (top > 30 ? 10 : 5)) + 1);
+  axis->setTickCount(static_cast<int>(2 * top / step) + 1);
 }
 
 }  // namespace

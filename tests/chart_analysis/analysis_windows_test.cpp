@@ -1,14 +1,17 @@
 // The suggested-diagnosis window and the muscle graphs window on their own: boxes and
 // closing; paging, comparing, the points switch, help and printing, all in place.
 #include <QApplication>
-#include <QChart>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "chart_analysis/analysis_fixture.h"
@@ -172,6 +175,68 @@ TEST_F(GraphWindowTest, ThreeTestsOrFewerShowAllWithoutArrows) {
   EXPECT_EQ(seriesLabels(w->rightChart()), (QStringList{"Test no:  1", "Test no:  2"}));
   QTest::keyClick(button(*w, "BTN_Cancel"), Qt::Key_End);
   EXPECT_EQ(seriesLabels(w->rightChart()), (QStringList{"Test no:  1", "Test no:  2"}));
+}
+
+// The texts a chart draws now: axis labels, title and legend.
+QStringList drawnTexts(QChart* chart) {
+  QApplication::processEvents();  // the chart lays itself out again
+  QStringList out;
+  for (QGraphicsItem* item : chart->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      out << text->toPlainText();
+  return out;
+}
+
+// The value labels among them, bottom to top; an elided label counts as none.
+QList<int> valueLabels(const QStringList& texts) {
+  QList<int> out;
+  for (const QString& t : texts) {
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (ok) out << v;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Every largest bar from 0 to 60 degrees and a skipped point: each chart keeps a whole
+// scale of readable labels, symmetric about 0. The printed page is a picture of this
+// window, so what holds here holds there.
+TEST_F(GraphWindowTest, ValueScaleStaysReadableForEveryLargestBar) {
+  onTargetTests(p.state, 1);
+  auto w = open();
+  QList<double> largest;
+  for (int m = 0; m <= 60; ++m) largest << m;
+  largest << 20.5 << 25.5 << 40.5 << 50.5;
+  for (const double m : largest) {
+    const double drawn = m > 50 ? 30 : m;  // bars above 50 are drawn as 30
+    onTargetTests(p.state, 1);
+    setMuscle(p.state, M::RMR, m, m);
+    setMuscle(p.state, M::LSO, -m, -m);
+    w->refreshFromState();
+    for (QChart* chart : {w->rightChart(), w->leftChart()}) {
+      const QStringList texts = drawnTexts(chart);
+      for (const QString& t : texts)
+        EXPECT_FALSE(t.contains("...") || t.contains(QChar(0x2026))) << m << " " << t.toStdString();
+      const QList<int> labels = valueLabels(texts);
+      ASSERT_GE(labels.size(), 5) << m;
+      // Symmetric about 0 in even steps, reaching past the bar without wasting the chart.
+      const int top = labels.last();
+      EXPECT_EQ(labels.first(), -top) << m;
+      EXPECT_TRUE(labels.contains(0)) << m;
+      for (int i = 1; i < labels.size(); ++i) EXPECT_EQ(labels[i] - labels[i - 1], labels[1] - labels[0]) << m;
+      EXPECT_GE(top, drawn) << m;
+      EXPECT_LE(top, std::max(10.0, 1.5 * drawn)) << m;
+    }
+  }
+
+  // A skipped point only, every other deviation 0: its bar of 30 under a readable scale.
+  onTargetTests(p.state, 1);
+  p.state.RightDevY.set(1000, 0, 0);
+  w->refreshFromState();
+  const QStringList texts = drawnTexts(w->rightChart());
+  for (const QString& t : texts) EXPECT_FALSE(t.contains("...")) << t.toStdString();
+  EXPECT_EQ(valueLabels(texts), (QList<int>{-30, -20, -10, 0, 10, 20, 30}));
 }
 
 TEST_F(GraphWindowTest, HelpAndPrinting) {
