@@ -41,7 +41,7 @@ RadialCourtView::RadialCourtView(RadialScreen* screen) : CanvasView(screen), scr
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void RadialCourtView::keyPressEvent(QKeyEvent* e) { screen_->onKey(e->key()); }
+void RadialCourtView::keyPressEvent(QKeyEvent* e) { screen_->onKey(e->key(), e->isAutoRepeat()); }
 
 void RadialCourtView::mousePressEvent(QMouseEvent* e) { screen_->onMouseButton(e->button()); }
 
@@ -418,8 +418,10 @@ void RadialScreen::showReadouts(bool shown) {
 
 // ---- commands -------------------------------------------------------------------------------
 
-void RadialScreen::move(Offset which, qint64 by) {
-  if (moveBusy()) return;  // a step while the last one pauses is dropped
+void RadialScreen::move(Offset which, qint64 by, bool autoRepeat) {
+  // Only a repeat of a held key is dropped while the last step pauses; a key pressed
+  // again (or a mouse button) is the examiner's step and always counts.
+  if (autoRepeat && moveBusy()) return;
   switch (which) {
     case Offset::H: run_.moveH(by); break;
     case Offset::V: run_.moveV(by); break;
@@ -508,7 +510,7 @@ void RadialScreen::leave() {
   else handOver(this, QStringLiteral("mainA"));
 }
 
-void RadialScreen::onKey(int key) {
+void RadialScreen::onKey(int key, bool autoRepeat) {
   SharedState& s = state();
   s.LineBreak = QStringLiteral("\r\n");
   if (leaving_ || isClosing()) return;
@@ -575,12 +577,12 @@ void RadialScreen::onKey(int key) {
       s.DeviationUnitsPd = s.DeviationUnitsPd == 0 ? -1 : 0;
       writeReadouts();
       break;
-    case Qt::Key_PageDown: move(Offset::T, 1); break;
-    case Qt::Key_PageUp: move(Offset::T, -1); break;
-    case Qt::Key_Right: move(Offset::H, 1); break;
-    case Qt::Key_Left: move(Offset::H, -1); break;
-    case Qt::Key_Up: move(Offset::V, -1); break;
-    case Qt::Key_Down: move(Offset::V, 1); break;
+    case Qt::Key_PageDown: move(Offset::T, 1, autoRepeat); break;
+    case Qt::Key_PageUp: move(Offset::T, -1, autoRepeat); break;
+    case Qt::Key_Right: move(Offset::H, 1, autoRepeat); break;
+    case Qt::Key_Left: move(Offset::H, -1, autoRepeat); break;
+    case Qt::Key_Up: move(Offset::V, -1, autoRepeat); break;
+    case Qt::Key_Down: move(Offset::V, 1, autoRepeat); break;
     default: break;
   }
 }

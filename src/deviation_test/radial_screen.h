@@ -44,8 +44,9 @@ class RadialCourtView : public CanvasView {
 class RadialScreen : public Form {
   Q_OBJECT
  public:
-  // After each step of the line, further steps are dropped for this long, so a held
-  // key or a fast wheel moves the line one step per pause and stops when let go.
+  // After each step of the line, the key repeats of a held key (and the wheel) are
+  // dropped for this long, so the line moves one step per pause and stops when the key
+  // is let go. A fresh press is never dropped: it moves the line at once.
   static constexpr qint64 kMovePauseMs = 30;
   // The wheel notches gathered meanwhile are applied at this interval.
   static constexpr int kWheelTimerMs = 50;
@@ -87,7 +88,7 @@ class RadialScreen : public Form {
   QPointF toPixels(const QPointF& units) const { return canvas_.toPixels(units.x(), units.y()); }
 
   // ---- input ------------------------------------------------------------------------------
-  void onKey(int key);
+  void onKey(int key, bool autoRepeat = false);
   void onMouseButton(Qt::MouseButton button);
   void onDoubleClick();
   void onWheel(int delta);
@@ -113,7 +114,7 @@ class RadialScreen : public Form {
   void syncLines(bool fixedToo = false);
   void writeReadouts();
   void showReadouts(bool shown);
-  void move(Offset which, qint64 by);
+  void move(Offset which, qint64 by, bool autoRepeat = false);
   void afterPosition(RadialRun::Outcome outcome);
   void restartEye();
   void changeCourt();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -38,6 +39,11 @@ struct ScreenFixture {
   RadialCourtView* court() const { return screen->court(); }
   const RadialRun& run() const { return screen->run(); }
   void key(int k) { QTest::keyClick(court(), static_cast<Qt::Key>(k)); }
+  // The press a held key repeats.
+  void repeatKey(int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(court(), &e);
+  }
   // A key after the pause of the last move.
   void stepKey(int k) {
     p.clock.advance(RadialScreen::kMovePauseMs);
@@ -184,9 +190,9 @@ TEST(RadialScreen, MovesPauseAndRepaintOnlyTheLine) {
   QApplication::processEvents();
   EXPECT_EQ(f.court()->lastPaintRegion(), QRegion(after));
   f.stepKey(Qt::Key_PageUp);
-  // Within the pause further steps are dropped; after it they count again.
-  f.key(Qt::Key_Right);
-  f.key(Qt::Key_Right);
+  // Within the pause a held key's repeat is dropped; after it the steps count again.
+  f.repeatKey(Qt::Key_Right);
+  f.repeatKey(Qt::Key_Right);
   EXPECT_EQ(f.run().h(), 1);
   EXPECT_TRUE(f.screen->moveBusy());
   struct Step { int key; int h, v, t; };
@@ -201,6 +207,41 @@ TEST(RadialScreen, MovesPauseAndRepaintOnlyTheLine) {
   EXPECT_EQ(f.readout(0), QStringLiteral("1 PD Eso-deviation"));
   // The mobile line moved by one step of 0.45 degree.
   EXPECT_NEAR(f.run().mobileCentre().x(), 40 - 0.45, 1e-6);
+}
+
+TEST(RadialScreen, APressDuringThePauseCountsAndAHeldKeyKeepsThePace) {
+  ScreenFixture f;
+  f.p.clock.advance(100);
+  // Two presses of Right 10 ms apart: two steps.
+  f.key(Qt::Key_Right);
+  f.p.clock.advance(10);
+  f.key(Qt::Key_Right);
+  EXPECT_EQ(f.run().h(), 2);
+  // Each key of its own, however close: Left, Up, Page Down 1 ms apart.
+  for (int k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_PageDown}) {
+    f.p.clock.advance(1);
+    f.key(k);
+  }
+  EXPECT_EQ(f.run().h(), 1);
+  EXPECT_EQ(f.run().v(), -1);
+  EXPECT_EQ(f.run().t(), 1);
+
+  // Left held for 600 ms, repeating every 5 ms: one step per pause at most, and none
+  // after it is let go.
+  f.p.clock.advance(100);
+  f.key(Qt::Key_Left);
+  int repeats = 0;
+  for (int ms = 5; ms <= 600; ms += 5) {
+    f.p.clock.advance(5);
+    f.repeatKey(Qt::Key_Left);
+    ++repeats;
+  }
+  const int steps = 1 - f.run().h();
+  EXPECT_LE(steps, 1 + 600 / RadialScreen::kMovePauseMs);
+  EXPECT_GE(steps, 600 / RadialScreen::kMovePauseMs / 2);
+  EXPECT_LT(steps, repeats);
+  f.p.clock.advance(1000);
+  EXPECT_EQ(1 - f.run().h(), steps);
 }
 
 TEST(RadialScreen, MouseButtonsWheelAndInputModes) {
