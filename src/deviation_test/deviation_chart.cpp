@@ -7,6 +7,7 @@
 #include "common/chart_geometry.h"
 #include "common/number_text.h"
 #include "common/shared_state.h"
+#include "deviation_test/radial_run.h"
 
 namespace evu {
 
@@ -85,13 +86,7 @@ EyeReadings eyeReadings(const SharedState& state, bool rightEye, int test) {
   return r;
 }
 
-int gazeAngleFromParam(const QString& param) {
-  const double v = leadingNumber(param);
-  if (v == 0 || v == 1) return 20;
-  // A damaged file's angle beyond the screen (90 degrees or more) can't be drawn.
-  if (!(std::abs(v) < 89.5)) return 20;
-  return roundToInt32(v);
-}
+int gazeAngleFromParam(const QString& param) { return radialGazeAngle(leadingNumber(param)); }
 
 QPointF curvedGridOffset(double a, double b) {
   const double ta = std::tan(a * kChartDegToRad);

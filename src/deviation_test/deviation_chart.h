@@ -49,9 +49,9 @@ using EyeReadings = std::array<HvtReading, kGazePositions>;
 // The readings of one eye of test column `test` (zeros where the arrays hold nothing).
 EyeReadings eyeReadings(const SharedState& state, bool rightEye, int test);
 
-// The gaze angle a test was done at, from its TestInfo.Param text: the number it holds,
-// rounded half to even, or 20 when it reads 0 or 1 (no angle stored) or an angle of 90
-// degrees or more, which no chart can show.
+// The gaze angle a test was done at, from its TestInfo.Param text: the number it holds
+// taken as the test screen takes an angle (radialGazeAngle), so 15, 20, 25 or 30, and
+// 20 for anything else (0 or 1 when no angle was stored, a damaged or hand-made file).
 int gazeAngleFromParam(const QString& param);
 
 // ---- geometry -----------------------------------------------------------------------------

@@ -54,8 +54,10 @@ std::array<QPointF, 9> radialPlaces(const RadialCourt& court) {
 }
 
 int radialGazeAngle(double value) {
+  // The angle is held in whole degrees (halves to even), whoever stored it.
+  const double whole = roundHalfEven(value);
   for (int a : {15, 20, 25, 30})
-    if (value == a) return a;
+    if (whole == a) return a;
   return 20;
 }
 

@@ -34,7 +34,9 @@ struct RadialCourt {
 };
 std::array<QPointF, 9> radialPlaces(const RadialCourt& court);
 
-// A gaze angle as the test accepts it: 15, 20, 25 or 30; anything else gives 20.
+// A gaze angle as the test screen and the results window take it, from the shared
+// state or from a test file: 15, 20, 25 or 30 once rounded to whole degrees (halves
+// to even); anything else gives 20.
 int radialGazeAngle(double value);
 // The answer to the gaze-angle question: the angle when it is 15, 20, 25 or 30 (as a
 // number; blanks around it allowed), nothing otherwise.

@@ -19,7 +19,8 @@ TEST(DeviationChart, GridCodeZCAloneGivesTheCircularGrid) {
 
 TEST(DeviationChart, GazeAngleComesFromTheStoredParameter) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 20}, {"1", 20}, {"", 20}, {"abc", 20}, {" 25", 25}, {"25", 25}, {" 15", 15}, {"22.5", 22}, {"23.5", 24}, {"1E30", 20}, {"-25", -25}};
+      {"0", 20},  {"1", 20},    {"", 20},     {"abc", 20}, {" 25", 25}, {"25", 25},   {" 15", 15}, {"30", 30},
+      {"22.5", 20}, {"24.5", 20}, {"25.5", 20}, {"14.6", 15}, {"1E30", 20}, {"-25", 20}, {"89", 20}};
   for (const auto& [param, angle] : cases) EXPECT_EQ(gazeAngleFromParam(param), angle) << param;
 }
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 #include <memory>
 
 #include "deviation_test/deviation_fixture.h"
@@ -83,6 +84,39 @@ TEST_F(DeviationWindowTest, PanelShowsTheLoadedTest) {
   s.TestFileName.clear();
   w->redrawResults();
   EXPECT_EQ(label(*w, "Label12"), QString());
+}
+
+// A test file's gaze angle is taken as the test screen takes one: 15, 20, 25 or 30 in
+// whole degrees, anything else 20; the charts are those drawn at that angle.
+TEST_F(DeviationWindowTest, GazeAngleOfATestFileIsOneTheTestScreenOffers) {
+  struct Case { const char* param; int angle; };
+  const Case cases[] = {{" 15", 15}, {" 20", 20}, {" 25", 25}, {" 30", 30}, {"25", 25},   {"30.0", 30},
+                        {"24.6", 25}, {"22.5", 20}, {"17", 20},  {"-20", 20}, {"-25", 20}, {"89", 20},
+                        {"45", 20},  {"0", 20},    {"1", 20},   {"", 20},    {"abc", 20}, {"1E30", 20}};
+  QVector<DeviationTestData> tests;
+  for (const Case& c : cases) {
+    DeviationTestData t = sampleDeviationTest(0);
+    t.param = QString::fromLatin1(c.param);
+    tests.append(t);
+  }
+  loadDeviationFile(tests);
+  SharedState& s = p.state;
+  std::map<int, std::pair<QImage, QImage>> drawnAt;  // the charts of the first four tests
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    ASSERT_EQ(s.TestInfo.Param[i], QString::fromLatin1(c.param));
+    s.GazeAngleDeg = 0;
+    s.ShownTestIndex = i;
+    auto w = open();
+    EXPECT_EQ(s.GazeAngleDeg, c.angle) << c.param;
+    const std::pair<QImage, QImage> charts{w->rightEyeBox()->image().copy(), w->leftEyeBox()->image().copy()};
+    if (i < 4) {
+      drawnAt[c.angle] = charts;
+      continue;
+    }
+    EXPECT_TRUE(charts.first == drawnAt[c.angle].first) << c.param;
+    EXPECT_TRUE(charts.second == drawnAt[c.angle].second) << c.param;
+  }
 }
 
 TEST_F(DeviationWindowTest, TestTimeIsStampedOnceOnACompleteNewestTest) {
