@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
@@ -52,7 +53,9 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   s.LineBreak = QStringLiteral("\r\n");
   // The kept gray level counts from the start of the test (the file is the only place
   // a saved level lives between runs of the program).
-  if (const auto kept = readSavedPLGrayLevel(ctx)) s.PLGrayStored = *kept;
+  // A level outside the scroll bar's range (only a hand-made file holds one) is taken
+  // at the nearest end, so the bar, its caption and the stripes show the same gray.
+  if (const auto kept = readSavedPLGrayLevel(ctx)) s.PLGrayStored = std::clamp(*kept, kGrayMin, kGrayMax);
   if (s.PLGrayLevel == 0) s.PLGrayLevel = s.PLGrayStored;
   const QString distance = InitPLTest(s);
   // The stripe widths come from the screen's own pixels and the width entered in mm;
@@ -90,8 +93,10 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
 
   hscroll1_ = new QScrollBar(Qt::Horizontal, this);
   hscroll1_->setObjectName(QStringLiteral("HScroll1"));
-  hscroll1_->setRange(120, 180);
+  hscroll1_->setRange(kGrayMin, kGrayMax);
   hscroll1_->setValue(124);
+  // Right and Left step the level the way the bar's arrows do: Right raises it.
+  hscroll1_->setInvertedControls(false);
   hscroll1_->hide();
   placeTwips(hscroll1_, 1320, 11010, 2385, 345);
 

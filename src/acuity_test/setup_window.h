@@ -23,6 +23,9 @@ class AcuitySetupWindow : public Form {
   static constexpr double kDesignWidth = 16965;
   static constexpr double kDesignHeight = 12150;
   static constexpr int kLabelTimerMs = 10;
+  // The gray levels the adjustment's scroll bar offers.
+  static constexpr int kGrayMin = 120;
+  static constexpr int kGrayMax = 180;
 
   explicit AcuitySetupWindow(AppContext& ctx);
   ~AcuitySetupWindow() override;

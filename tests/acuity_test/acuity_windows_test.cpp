@@ -306,6 +306,48 @@ TEST_F(Acuity, GrayAdjustmentRestartsTheRunWithTheNewGray) {
   EXPECT_EQ(p.state.PLGrayLevel, 0);
 }
 
+TEST_F(Acuity, GrayBarKeysStepTheWayItsArrowsPoint) {
+  startRun();
+  key(Qt::Key_F4);
+  QScrollBar* bar = setup()->grayScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_EQ(bar->value(), 127);
+  struct Step { Qt::Key key; int level; };
+  const Step steps[] = {{Qt::Key_Right, 128}, {Qt::Key_Right, 129}, {Qt::Key_Left, 128}, {Qt::Key_Left, 127}, {Qt::Key_Left, 126}};
+  for (const Step& st : steps) {
+    QTest::keyClick(bar, st.key);
+    settle();
+    EXPECT_EQ(bar->value(), st.level);
+    EXPECT_EQ(p.state.PLGrayLevel, st.level);
+    EXPECT_TRUE(setup()->grayFinishButton()->text().startsWith(QStringLiteral("Gray Scale:  %1 /").arg(st.level)));
+    ASSERT_NE(grating(), nullptr);
+    EXPECT_EQ(grating()->canvas().image().pixelColor(0, 10), QColor(st.level, st.level, st.level));
+  }
+  // The bar's own right arrow raises the level as the Right key does.
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(p.state.PLGrayLevel, 127);
+}
+
+TEST_F(Acuity, AStoredGrayOutsideTheBarsRangeIsTakenAtItsNearestEnd) {
+  const std::pair<int, int> cases[] = {{100, 120}, {0, 120}, {200, 180}, {255, 180}, {150, 150}};
+  for (const auto& [stored, kept] : cases) {
+    p.state.PLGrayLevel = 0;
+    p.state.PLGrayStored = 0;
+    ASSERT_TRUE(savePLGrayLevel(p.ctx, stored));  // as a hand-made file would hold it
+    startRun();
+    EXPECT_EQ(p.state.PLGrayStored, kept) << stored;
+    EXPECT_EQ(p.state.PLGrayLevel, kept) << stored;
+    key(Qt::Key_F4);
+    ASSERT_NE(setup(), nullptr);
+    EXPECT_EQ(setup()->grayScrollBar()->value(), kept) << stored;
+    EXPECT_TRUE(setup()->grayFinishButton()->text().startsWith(QStringLiteral("Gray Scale:  %1 /").arg(kept))) << stored;
+    EXPECT_EQ(grating()->canvas().image().pixelColor(0, 10), QColor(kept, kept, kept)) << stored;
+    setup()->grayFinishButton()->click();
+    settle();
+    key(Qt::Key_Escape);
+  }
+}
+
 TEST_F(Acuity, F9ShowsAndHidesTheGratingFromTheSetUpWindow) {
   startRun();
   key(Qt::Key_R);
