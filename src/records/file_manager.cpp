@@ -28,6 +28,15 @@ QFont managerFont(double points) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// The keys that move the list's current entry (or would, but it stands at the end).
+bool isListMove(int key) {
+  switch (key) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 FileManager::FileManager(AppContext& ctx, TestFileReader reader, QWidget* parent)
@@ -101,6 +110,13 @@ void FileManager::buildWindow() {
 QString FileManager::currentFileName() const {
   const QListWidgetItem* item = file1_->currentItem();
   return item && item->isSelected() ? item->text() : QString();
+}
+
+void FileManager::chooseCurrentEntry() {
+  QListWidgetItem* item = file1_->currentItem();
+  if (!item) return;
+  item->setSelected(true);
+  chosenFileName_ = item->text();
 }
 
 void FileManager::refreshList() {
@@ -221,6 +237,14 @@ bool FileManager::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == file1_) {
+    if (isListMove(key)) {
+      // The list moves first; then the entry it stands on is the chosen one, also when
+      // the key could not move it (the only entry, Home on the first), so that Enter
+      // loads what the examiner sees marked.
+      static_cast<QObject*>(file1_)->event(event);
+      chooseCurrentEntry();
+      return true;
+    }
     if (isEnter(key)) { loadChosenFile(); return true; }
     if (key == Qt::Key_Left) { command2_->setFocus(); return true; }
     if (key == Qt::Key_Right) { command1_->setFocus(); return true; }

@@ -54,6 +54,8 @@ class FileManager : public Form {
 
  private:
   void buildWindow();
+  // The list's current entry becomes the selected, chosen one.
+  void chooseCurrentEntry();
 
   TestFileReader reader_;
   QString folder_;

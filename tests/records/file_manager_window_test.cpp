@@ -156,6 +156,43 @@ TEST_F(FileManagerTest, DoubleClickAndEnterLoadToo) {
   EXPECT_EQ(read.size(), 2);
 }
 
+// The list's keys choose the entry they stand on, also when they cannot move it, and
+// Enter then loads it.
+TEST_F(FileManagerTest, ListKeysChooseTheEntryTheyStandOn) {
+  struct Case { QStringList files; QList<Qt::Key> keys; const char* loaded; };
+  const Case cases[] = {
+      {{"x.bsv"}, {Qt::Key_Down}, "x.bsv"},
+      {{"x.bsv"}, {Qt::Key_Up}, "x.bsv"},
+      {{"x.bsv"}, {Qt::Key_Down, Qt::Key_Down}, "x.bsv"},
+      {{"a.bsv", "b.bsv"}, {Qt::Key_Home}, "a.bsv"},
+      {{"a.bsv", "b.bsv"}, {Qt::Key_Down}, "b.bsv"},
+      {{"a.bsv", "b.bsv"}, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down}, "b.bsv"},
+      {{"a.bsv", "b.bsv"}, {Qt::Key_End}, "b.bsv"},
+      {{"a.bsv", "b.bsv"}, {Qt::Key_End, Qt::Key_Up, Qt::Key_Up}, "a.bsv"},
+      {{"a.bsv", "b.bsv", "c.bsv"}, {Qt::Key_PageDown}, "c.bsv"},
+      {{"a.bsv", "b.bsv", "c.bsv"}, {Qt::Key_End, Qt::Key_PageUp}, "a.bsv"},
+  };
+  for (const Case& c : cases) {
+    QDir(p.path("Testfiles")).removeRecursively();
+    QDir().mkpath(p.path("Testfiles"));
+    for (const QString& f : c.files) put(f);
+    read.clear();
+    auto m = open();
+    // As the examiner finds it: the window active, the list focused on its first entry,
+    // which is not chosen yet.
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+    ASSERT_TRUE(m->fileList()->hasFocus());
+    ASSERT_EQ(m->fileList()->currentRow(), 0);
+    ASSERT_EQ(m->currentFileName(), QString());
+    for (Qt::Key k : c.keys) QTest::keyClick(m->fileList(), k);
+    EXPECT_EQ(m->currentFileName(), QString::fromLatin1(c.loaded));
+    QTest::keyClick(m->fileList(), Qt::Key_Return);
+    EXPECT_EQ(read, QStringList{QString::fromLatin1(c.loaded)}) << c.files.join(' ').toStdString() << " " << c.keys.size();
+    EXPECT_TRUE(m->isClosing());
+  }
+}
+
 TEST_F(FileManagerTest, AFileThatIsNoTestFileChangesNothing) {
   put("letter.bsv", "Dear colleague, this is not a test file.");
   p.state.FileLoaded = 0;
