@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/app_context.h"
+#include "platform/run_holds.h"
 #include "shell/system_services.h"
 
 namespace evu {
@@ -29,9 +30,15 @@ double BallRunPolicy::meridianAngle(const BallEngine&, int index) const { return
 bool BallRunPolicy::stopRequested(const BallEngine&) const { return false; }
 
 BallEngine::BallEngine(AppContext& ctx, BallRunPolicy& policy, QObject* owner)
-    : ctx_(ctx), policy_(policy), owner_(owner), alive_(std::make_shared<int>(0)) {}
+    : ctx_(ctx), policy_(policy), owner_(owner), alive_(std::make_shared<int>(0)) {
+  // A question asked from outside the run (a menu's "cancel testing?") holds it too.
+  runHoldId_ = RunHolds::add([this]() { beginHold(); }, [this]() { endHold(); });
+}
 
-BallEngine::~BallEngine() { shutDown(); }
+BallEngine::~BallEngine() {
+  RunHolds::remove(runHoldId_);
+  shutDown();
+}
 
 void BallEngine::setCourt(const QSizeF& scale, float maxX, float maxY) {
   scale_ = scale;

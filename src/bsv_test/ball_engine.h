@@ -226,6 +226,8 @@ class BallEngine {
   bool stepHeld_ = false;
   unsigned heldGeneration_ = 0;
   unsigned waitSerial_ = 0;  // a newer wait, or a hold, makes a pending step wait void
+  // Registration with the holds of questions asked from outside the run.
+  int runHoldId_ = 0;
   // Alive marker shared with pending callbacks, so that none outlives the engine.
   std::shared_ptr<int> alive_;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "common/run_owner.h"
+#include "platform/run_holds.h"
 
 namespace evu {
 
@@ -59,6 +60,8 @@ bool testInProgress(const AppContext& ctx) { return firstRunWindow(ctx) != nullp
 bool mayCancelTestInProgress(AppContext& ctx) {
   const RunWindow* w = firstRunWindow(ctx);
   if (!w) return true;
+  // The run holds while the examiner decides: No finds it where it was.
+  const RunHolds::Scope hold;
   if (ctx.dialogs->ask(QStringLiteral("Are you sure you want to cancel testing"), MsgButtons::YesNo,
                        QString::fromLatin1(w->title)) != MsgAnswer::Yes)
     return false;

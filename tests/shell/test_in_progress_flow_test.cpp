@@ -211,6 +211,62 @@ TEST_F(RunInProgress, AFieldTestFromItsMenusRunOptionIsAskedForAndYesStoresNothi
   EXPECT_TRUE(s.BSVPoints.empty() || s.BSVPoints.get(1, 1, 0) == 0);
 }
 
+// The question stays open while the ball would run on (a real box runs its own event
+// loop): the run holds, so No finds the ball, its meridian and its points where they were,
+// and it goes on from there.
+TEST_F(RunInProgress, AFieldRunHoldsWhileTheCancelQuestionIsOpen) {
+  chooseKind("Command3D1", "mainB");
+  SharedState& s = p.state;
+  s.PatientName = QStringLiteral("Ann Example");
+  s.FileNumber = QStringLiteral("A1234");
+  s.PatientEntered = 1;
+  s.TestDataEntered = -1;
+  s.TestCount = 1;
+  s.TestInfo.reset(1);
+  s.BSVTestPending = -1;
+  s.BallStepPx = 2.0f;
+  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
+  settle();
+  auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  ASSERT_NE(screen, nullptr);
+  click(screen->startButton());
+  p.clock.advance(BallPause::kCentreMs + 110);
+  p.app.runPosted();
+  BallEngine& e = screen->run().engine();
+  ASSERT_EQ(e.state(), BallEngineState::Running);
+  int steps = 0;
+  e.onStep = [&steps](int, qint64) { ++steps; };
+  const float x = e.BallX, y = e.BallY;
+
+  int opened = 0;
+  p.dialogs.whileOpen = [&](const FakeDialogs::Shown&) {
+    ++opened;
+    for (int ms = 0; ms < 20000; ++ms) {
+      p.clock.advance(1);
+      p.app.runPosted();
+    }
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(e.MeridianIndex, 0);
+    EXPECT_FALSE(e.PointEntered);
+  };
+  p.dialogs.answer(MsgAnswer::No);
+  pressMain("SSCommand2");  // Measure Deviation
+  p.dialogs.whileOpen = nullptr;
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(p.dialogs.last().text(), kCancelQuestion);
+  ASSERT_EQ(window("CentreBSVL"), screen);
+  EXPECT_FLOAT_EQ(e.BallX, x);
+  EXPECT_FLOAT_EQ(e.BallY, y);
+  for (int ms = 0; ms < kBallStepPeriodMs; ++ms) {
+    p.clock.advance(1);
+    p.app.runPosted();
+  }
+  EXPECT_EQ(steps, 1);
+  EXPECT_FLOAT_EQ(e.BallX, x + e.StepX);
+  EXPECT_FLOAT_EQ(e.BallY, y + e.StepY);
+  EXPECT_EQ(e.MeridianIndex, 0);
+}
+
 TEST_F(RunInProgress, TheDeviationTestIsAskedForAndYesStoresNothing) {
   chooseKind("SSCommand2", "mainA");
   newPatientAndTest("mainA", "Pat Devtwo", "1102");
