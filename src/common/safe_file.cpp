@@ -85,12 +85,41 @@ QString fileNameLengthProblem(const QString& folder, const QString& name) {
   return {};
 }
 
+namespace {
+
+bool mayReplaceFile(const QByteArray& path, mode_t mode, uid_t euid) {
+  // The system lets the superuser write any file; a file that nobody may write was
+  // protected on purpose, and the superuser leaves it as it is too.
+  if (euid == 0) return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  // Anyone else: the system's own answer for the effective user and groups (access
+  // control lists included). Only a plain refusal counts here; any other trouble shows
+  // in the write itself, with its own reason.
+  if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0) return true;
+  return errno != EACCES && errno != EPERM;
+}
+
+}  // namespace
+
 QString replaceTargetProblem(const QString& path) {
+  const QByteArray p = encoded(path);
   struct stat st {};
-  if (::lstat(encoded(path).constData(), &st) != 0) return {};
+  if (::lstat(p.constData(), &st) != 0) return {};
   if (S_ISLNK(st.st_mode)) return QStringLiteral("the name is a link, which this program does not follow");
   if (!S_ISREG(st.st_mode)) return QStringLiteral("the name is not a regular file");
+  // The rename over it needs only the folder's permission: without this look a
+  // write-protected file would be replaced all the same.
+  if (!mayReplaceFile(p, st.st_mode, ::geteuid()))
+    return QStringLiteral("the file is write-protected (this user may not write it)");
   return {};
+}
+
+QString reasonSentence(const QString& reason) {
+  QString s = reason.trimmed();
+  if (s.isEmpty()) return s;
+  s[0] = s[0].toUpper();
+  if (!s.endsWith(QLatin1Char('.')) && !s.endsWith(QLatin1Char('!')) && !s.endsWith(QLatin1Char('?')))
+    s += QLatin1Char('.');
+  return s;
 }
 
 FileWrite writeFileAtomically(const QString& path, const QByteArray& bytes) {

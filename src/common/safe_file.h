@@ -13,15 +13,17 @@
 // flushed to the disk and closed (checked) and only then renamed over the target; the
 // folder is synced after the rename. Whatever fails, the temporary file is removed and
 // the earlier file is left byte for byte as it was. The target may not be a link (even a
-// dangling one) or anything but a regular file, and its name must leave room for the
-// temporary suffix in the folder. A replaced file keeps its permissions; a new one gets
-// the usual ones (0666 less the umask).
+// dangling one), anything but a regular file, or a file the user may not write (see
+// replaceTargetProblem), and its name must leave room for the temporary suffix in the
+// folder. A replaced file keeps its permissions; a new one gets the usual ones (0666
+// less the umask).
 //
 // Reading: only a regular file, reached without following a link in its last part, of at
 // most `maxBytes` bytes, is read, whole. A FIFO or device is never waited on.
 //
 // Start-up: removeLeftoverTempFiles() removes the temporary files of interrupted writes
-// (names that writeFileAtomically makes, and nothing else).
+// (names that writeFileAtomically makes, and nothing else); only the program that holds
+// the program folder's lock calls it, since another's may be saves in progress.
 #include <QByteArray>
 #include <QString>
 
@@ -62,8 +64,15 @@ QString fileNameLengthProblem(const QString& folder, const QString& name);
 int maxWritableNameBytes(const QString& folder);
 
 // Why the existing entry at `path` cannot be replaced (empty when it can, or when there
-// is none): it is a link or not a regular file.
+// is none): it is a link, not a regular file, or a file this user may not write. "May
+// not write" is the system's answer for the effective user and groups; the superuser,
+// whom the system lets write anything, may not replace a file that has no write
+// permission bit at all (mode 0444 and the like): it was protected on purpose.
 QString replaceTargetProblem(const QString& path);
+
+// A reason from these functions (or the system's) as a sentence of its own: first
+// letter capitalised, closed with a full stop. For messages that give it a line.
+QString reasonSentence(const QString& reason);
 
 // True when `name` is a temporary file of writeFileAtomically.
 bool isAtomicTempName(const QString& name);

@@ -95,6 +95,53 @@ TEST_F(SafeFileTest, NeverWritesThroughLinksOrOverOtherEntries) {
   EXPECT_EQ(entries(tmp.path()), (QStringList{QStringLiteral("dangling"), QStringLiteral("folder"), QStringLiteral("link")}));
 }
 
+TEST_F(SafeFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  // The rename over a file needs only the folder's permission; the file's own is
+  // honoured all the same. Mode 0444 is protected even from the superuser.
+  const QString ro = path(QStringLiteral("ro.dat"));
+  put(ro, "protected");
+  ASSERT_EQ(::chmod(QFile::encodeName(ro).constData(), 0444), 0);
+  const FileWrite w = writeFileAtomically(ro, "new");
+  EXPECT_FALSE(w.ok);
+  EXPECT_TRUE(w.reason.contains(QStringLiteral("write-protected"))) << w.reason.toStdString();
+  EXPECT_EQ(replaceTargetProblem(ro), w.reason);
+  EXPECT_EQ(bytesOf(ro), "protected");
+  EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral("ro.dat")});
+
+  // An ordinary user (the superuser's child becomes "nobody") in a folder open to all:
+  // a file of another user that only its owner may write is refused, one open to all
+  // for writing is replaced.
+  const bool otherOwner = ::geteuid() == 0;
+  ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0777), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool replaced;
+  };
+  const Case cases[] = {{"ro.dat", 0444, false}, {"owners.dat", 0644, !otherOwner}, {"open.dat", 0666, true}};
+  for (const Case& c : cases) {
+    const QString p = path(QString::fromLatin1(c.name));
+    put(p, "before");
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), c.mode), 0);
+    const auto child = test::runAsOrdinaryUser([&] {
+      const FileWrite cw = writeFileAtomically(p, "after");
+      return cw.ok ? QStringLiteral("ok") : cw.reason;
+    });
+    ASSERT_TRUE(child.exited) << c.name;
+    EXPECT_EQ(child.text == QStringLiteral("ok"), c.replaced) << c.name << ": " << child.text.toStdString();
+    EXPECT_EQ(bytesOf(p), c.replaced ? "after" : "before") << c.name;
+    if (!c.replaced) { EXPECT_TRUE(child.text.contains(QStringLiteral("write-protected"))) << c.name; }
+  }
+  EXPECT_EQ(entries(tmp.path()), (QStringList{QStringLiteral("open.dat"), QStringLiteral("owners.dat"), QStringLiteral("ro.dat")}));
+}
+
+TEST(SafeFileReason, ReadsAsASentence) {
+  EXPECT_EQ(reasonSentence(QStringLiteral("the name is not a regular file")), QStringLiteral("The name is not a regular file."));
+  EXPECT_EQ(reasonSentence(QStringLiteral("No space left on device")), QStringLiteral("No space left on device."));
+  EXPECT_EQ(reasonSentence(QStringLiteral("Already one.")), QStringLiteral("Already one."));
+  EXPECT_EQ(reasonSentence(QString()), QString());
+}
+
 TEST_F(SafeFileTest, LongestNameLeavesRoomForTheTemporarySuffix) {
   const int max = maxWritableNameBytes(tmp.path());
   ASSERT_GT(max, 200);

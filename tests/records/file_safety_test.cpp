@@ -1,5 +1,8 @@
-// Test files on a disk that fails, behind links, and under long names, driven through
-// the save dialog and the loader the program uses.
+// Test files on a disk that fails, behind links, write-protected and under long names,
+// driven through the save dialog and the loader the program uses.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -121,4 +124,50 @@ TEST(FileSafety, LongNamesAreRefusedWhenTypedAndTheLongestSavesTwice) {
     EXPECT_EQ(fp.dialogs.texts(), QStringList{kFileSavedNotice}) << round;
     EXPECT_EQ(entries(fp.path("Testfiles")), QStringList{name});
   }
+}
+
+TEST(FileSafety, AWriteProtectedTestFileIsNotReplaced) {
+  FakePlatform fp;
+  fillChart(fp.state, 1);
+  for (const char* name : {"ro.evu", "own.evu"})
+    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, fp.ctx, QString::fromLatin1(name)).ok);
+  const QByteArray earlierRo = bytesOf(fp.path("Testfiles/ro.evu"));
+  const QByteArray earlierOwn = bytesOf(fp.path("Testfiles/own.evu"));
+  ASSERT_EQ(::chmod(QFile::encodeName(fp.path("Testfiles/ro.evu")).constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(fp.path("Testfiles/own.evu")).constData(), 0644), 0);
+  // The folders are open to the ordinary user below: only the files' modes stop them.
+  ASSERT_EQ(::chmod(QFile::encodeName(fp.folder.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(fp.path("Testfiles")).constData(), 0777), 0);
+  fillChart(fp.state, 3);
+  const QString old = fp.state.TestFileName;
+
+  auto saveAs = [&](const char* typed) {
+    fp.dialogs.clear();
+    SaveDialog dialog(fp.ctx, SaveKind::Chart);
+    dialog.show();
+    dialog.nameBox()->setText(QString::fromLatin1(typed));
+    dialog.okButton()->click();
+    // Refused before the replace question, with the name and the reason; the dialog
+    // stays for another name.
+    return fp.dialogs.texts().join(QStringLiteral("|")) + (dialog.isClosing() ? QStringLiteral("|closed") : QString());
+  };
+  const QString shown = saveAs("ro");
+  EXPECT_EQ(shown, unreplaceableFileNotice(QStringLiteral("ro.evu"),
+                                           QStringLiteral("the file is write-protected (this user may not write it)")));
+  EXPECT_EQ(fp.state.TestFileName, old);
+
+  // An ordinary user (the superuser's child becomes "nobody"): a file only its owner
+  // may write is refused as well.
+  const char* other = ::geteuid() == 0 ? "own" : "ro";
+  const ChildOutcome child = runAsOrdinaryUser([&] { return saveAs(other); });
+  ASSERT_TRUE(child.exited);
+  EXPECT_TRUE(child.text.startsWith(QStringLiteral("The file %1.evu cannot be replaced").arg(QString::fromLatin1(other))))
+      << child.text.toStdString();
+  EXPECT_TRUE(child.text.contains(QStringLiteral("write-protected")));
+  EXPECT_FALSE(child.text.contains(kFileSavedNotice));
+  EXPECT_FALSE(child.text.contains(QStringLiteral("closed")));
+
+  EXPECT_EQ(bytesOf(fp.path("Testfiles/ro.evu")), earlierRo);
+  EXPECT_EQ(bytesOf(fp.path("Testfiles/own.evu")), earlierOwn);
+  EXPECT_EQ(entries(fp.path("Testfiles")), (QStringList{QStringLiteral("own.evu"), QStringLiteral("ro.evu")}));
 }

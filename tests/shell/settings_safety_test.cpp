@@ -1,5 +1,8 @@
 // Damaged, odd and unwritable settings files: the program starts with the defaults and
 // says so once; a failing disk never loses the settings file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -189,6 +192,43 @@ TEST(SettingsFileSafety, AFailingDiskKeepsTheSettingsFileAndSaysWhy) {
   EXPECT_TRUE(child.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << child.text.toStdString();
   EXPECT_TRUE(child.text.contains(QStringLiteral("Hospital.dat")));
   EXPECT_FALSE(child.text.contains(QStringLiteral("Hospital Name Saved")));
+  EXPECT_EQ(bytesOf(path), earlier);
+  EXPECT_EQ(QDir(p.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("Hospital.dat"), QStringLiteral("Testfiles"), QStringLiteral("work")}));
+}
+
+TEST(SettingsFileSafety, AWriteProtectedSettingsFileIsNotReplaced) {
+  FakePlatform p;
+  p.state.ScreenWidthMm = 520;
+  p.state.ScreenHeightMm = 320;
+  p.state.ScreenSizeEntered = -1;
+  p.state.HospitalName = QStringLiteral("Clinic");
+  ASSERT_FALSE(WriteSettingsFile(p.state).has_value());
+  const QString path = p.path(QStringLiteral("Hospital.dat"));
+  const QByteArray earlier = bytesOf(path);
+  // The program folder is open to the ordinary user below: only the file's mode stops them.
+  ASSERT_EQ(::chmod(QFile::encodeName(p.folder.path()).constData(), 0777), 0);
+  auto enterName = [&] {
+    p.dialogs.clear();
+    p.dialogs.type(QStringLiteral("Another Clinic"));
+    HospitalEntry(p.ctx);
+    return p.dialogs.sawText(QStringLiteral("Hospital Name Saved")) ? QStringLiteral("saved") : p.dialogs.last().text();
+  };
+  const QString expected =
+      settingsWriteFailureText(p.state, QStringLiteral("the file is write-protected (this user may not write it)"));
+  ASSERT_TRUE(expected.contains(QStringLiteral("Hospital.dat")));
+
+  // Mode 0444: refused to this user, the superuser too.
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  EXPECT_EQ(enterName(), expected);
+  EXPECT_EQ(bytesOf(path), earlier);
+
+  // Mode 0644 of another user, to an ordinary user (the superuser's child becomes
+  // "nobody"); without the superuser the same 0444 file.
+  if (::geteuid() == 0) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0); }
+  const auto child = evu::test::runAsOrdinaryUser(enterName);
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.text, expected);
   EXPECT_EQ(bytesOf(path), earlier);
   EXPECT_EQ(QDir(p.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
             (QStringList{QStringLiteral("Hospital.dat"), QStringLiteral("Testfiles"), QStringLiteral("work")}));

@@ -1,5 +1,6 @@
 #include "file_size_limit.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,7 +10,11 @@
 
 namespace evu::test {
 
-ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()>& body) {
+namespace {
+
+// Runs `body` in a forked child after `prepare` (which returns false when the child
+// cannot be set up); the child's text comes back through a pipe.
+ChildOutcome runInChild(const std::function<bool()>& prepare, const std::function<QString()>& body) {
   ChildOutcome out;
   int fds[2];
   if (::pipe(fds) != 0) return out;
@@ -17,9 +22,7 @@ ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()
   if (pid < 0) return out;
   if (pid == 0) {
     ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit lim{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
-    if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(3);
+    if (!prepare()) ::_exit(3);
     const QByteArray text = body().toUtf8();
     qsizetype at = 0;
     while (at < text.size()) {
@@ -43,6 +46,30 @@ ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()
   out.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   out.text = QString::fromUtf8(got);
   return out;
+}
+
+}  // namespace
+
+ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()>& body) {
+  return runInChild(
+      [limitBytes] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+        return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+      },
+      body);
+}
+
+ChildOutcome runAsOrdinaryUser(const std::function<QString()>& body) {
+  return runInChild(
+      [] {
+        if (::geteuid() != 0) return true;
+        // The superuser's child becomes "nobody" (65534), groups and all.
+        const gid_t nogroup = 65534;
+        return ::setgroups(1, &nogroup) == 0 && ::setgid(nogroup) == 0 && ::setuid(65534) == 0 &&
+               ::geteuid() == 65534;
+      },
+      body);
 }
 
 }  // namespace evu::test
