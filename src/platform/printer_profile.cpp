@@ -102,20 +102,31 @@ QString ProgramPrinterProfile::readString(const QString& section, const QString&
   return profileValue(fromFileBytes(r.bytes), section, key);
 }
 
-bool ProgramPrinterProfile::writeString(const QString& section, const QString& key, const QString& value) {
-  // The ports section lists what is installed; it is not the program's to change.
-  if (section.compare(kPortsSection, Qt::CaseInsensitive) == 0) return false;
-  if (!isSingleByte(section) || !isSingleByte(key) || !isSingleByte(value)) return false;
-  if (key.contains(QLatin1Char('=')) || value.contains(QLatin1Char('\n')) ||
-      value.contains(QLatin1Char('\r')))
+bool ProgramPrinterProfile::writeString(const QString& section, const QString& key, const QString& value,
+                                        QString* why) {
+  auto fail = [why](const QString& text) {
+    if (why) *why = text;
     return false;
+  };
+  const QString shownPath = QDir::toNativeSeparators(path_);
+  // The ports section lists what is installed; it is not the program's to change.
+  if (section.compare(kPortsSection, Qt::CaseInsensitive) == 0)
+    return fail(QStringLiteral("The installed printers are not stored in %1.").arg(shownPath));
+  if (!isSingleByte(section) || !isSingleByte(key) || !isSingleByte(value) || key.contains(QLatin1Char('=')) ||
+      value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+    return fail(QStringLiteral("The entry holds characters that %1 cannot store.").arg(shownPath));
   // A profile that is there but cannot be read is not replaced: its other entries would
-  // be lost.
+  // be lost. The examiner learns why, and so what to mend.
   QString text;
   const FileRead r = readRegularFile(path_, kMaxSettingsFileBytes);
   if (r.ok()) text = fromFileBytes(r.bytes);
-  else if (r.status != FileReadStatus::Missing) return false;
-  return writeFileAtomically(path_, toFileBytes(profileWithValue(text, section, key, value))).ok;
+  else if (r.status != FileReadStatus::Missing)
+    return fail(QStringLiteral("The printer file %1 cannot be read, so it is not replaced.\r\n%2")
+                    .arg(shownPath, reasonSentence(r.reason)));
+  const FileWrite w = writeFileAtomically(path_, toFileBytes(profileWithValue(text, section, key, value)));
+  if (!w.ok)
+    return fail(QStringLiteral("The printer file %1 could not be written.\r\n%2").arg(shownPath, reasonSentence(w.reason)));
+  return true;
 }
 
 void ProgramPrinterProfile::announceChange(const QString& section) {

@@ -16,8 +16,10 @@ class PrinterProfile {
   // The value of `key` in `section`; empty when there is none. Section and key names
   // compare without regard to case.
   virtual QString readString(const QString& section, const QString& key) const = 0;
-  // Writes one value; false when it could not be stored.
-  virtual bool writeString(const QString& section, const QString& key, const QString& value) = 0;
+  // Writes one value; false when it could not be stored, and then `why` (when given)
+  // tells the examiner which file and why, in sentences.
+  virtual bool writeString(const QString& section, const QString& key, const QString& value,
+                           QString* why = nullptr) = 0;
   // Tells whoever follows the profile that `section` changed.
   virtual void announceChange(const QString& section) = 0;
 };
@@ -34,7 +36,8 @@ class ProgramPrinterProfile : public PrinterProfile {
   ProgramPrinterProfile(const QString& programFolder, PortsSource ports);
 
   QString readString(const QString& section, const QString& key) const override;
-  bool writeString(const QString& section, const QString& key, const QString& value) override;
+  bool writeString(const QString& section, const QString& key, const QString& value,
+                   QString* why = nullptr) override;
   void announceChange(const QString& section) override;
 
   QString filePath() const { return path_; }

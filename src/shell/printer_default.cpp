@@ -39,6 +39,7 @@ std::pair<QString, QString> cSetDfltPrinter::SplitPortsEntry(const QString& entr
 
 SetDefaultResult cSetDfltPrinter::SetPrinterAsDefault(const QString& deviceName) {
   if (deviceName == LastSetDeviceName) return SetDefaultResult::AlreadySet;
+  LastProblem.clear();
   return SetDefaultFromPorts(deviceName) ? SetDefaultResult::Set : SetDefaultResult::Failed;
 }
 
@@ -53,7 +54,7 @@ bool cSetDfltPrinter::SetDefaultFromPorts(const QString& deviceName) {
 }
 
 bool cSetDfltPrinter::WriteDefaultDevice(const QString& value) {
-  return profile_.writeString(kWindows, kDevice, value);
+  return profile_.writeString(kWindows, kDevice, value, &LastProblem);
 }
 
 }  // namespace evu

@@ -40,6 +40,9 @@ class cSetDfltPrinter {
 
   QString SavedDeviceName, SavedDriverName, SavedPortName;
   QString LastSetDeviceName;
+  // After a Failed set whose write failed: which file and why, in sentences (empty when
+  // the printer is not listed or its entry is incomplete).
+  QString LastProblem;
 
  private:
   bool SetDefaultFromPorts(const QString& deviceName);

@@ -208,10 +208,13 @@ void SPrinter::setDefClick() {
     case SetDefaultResult::AlreadySet:
       ctx().dialogs->notice(QStringLiteral("Printer selected is already set as default"));
       break;
-    case SetDefaultResult::Failed:
-      ctx().dialogs->message({name + QStringLiteral(" could not be set as the default printer."), QString(),
-                              MsgButtons::Ok, MsgIcon::Exclamation});
+    case SetDefaultResult::Failed: {
+      // With the file and the system's reason when printer.ini was at fault.
+      QString text = name + QStringLiteral(" could not be set as the default printer.");
+      if (const QString& why = memory_.defaultSetter->LastProblem; !why.isEmpty()) text += QStringLiteral("\r\n") + why;
+      ctx().dialogs->message({text, QString(), MsgButtons::Ok, MsgIcon::Exclamation});
       break;
+    }
   }
 }
 

@@ -50,8 +50,11 @@ TEST(SetDefaultPrinter, UnlistedIncompleteOrUnwritableIsAFailureThatChangesNothi
     EXPECT_EQ(setter.SetPrinterAsDefault(QString::fromLatin1(name)),
               *name ? SetDefaultResult::Failed : SetDefaultResult::AlreadySet)
         << name;
+  EXPECT_EQ(setter.LastProblem, QString());  // no file at fault
   profile.failWrites = true;
+  profile.failReason = QStringLiteral("The printer file printer.ini could not be written.\r\nDisk full.");
   EXPECT_EQ(setter.SetPrinterAsDefault(QStringLiteral("A")), SetDefaultResult::Failed);
+  EXPECT_EQ(setter.LastProblem, profile.failReason);
   EXPECT_EQ(setter.LastSetDeviceName, QString());
   EXPECT_EQ(profile.device(), QStringLiteral("B,CUPS,usb:"));
   EXPECT_EQ(profile.writes, 0);
@@ -59,6 +62,7 @@ TEST(SetDefaultPrinter, UnlistedIncompleteOrUnwritableIsAFailureThatChangesNothi
   // After a failed write the same name is tried again, not "already set".
   profile.failWrites = false;
   EXPECT_EQ(setter.SetPrinterAsDefault(QStringLiteral("A")), SetDefaultResult::Set);
+  EXPECT_EQ(setter.LastProblem, QString());
 }
 
 TEST(SetDefaultPrinter, SplitsTheDefaultFoundAtCreationWhateverItsCommas) {

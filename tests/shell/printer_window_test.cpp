@@ -247,6 +247,14 @@ TEST(PrintWindow, SetAsDefaultTwiceThenABA) {
 
   f.p.printers.profileStore.failWrites = true;
   EXPECT_EQ(setDefault("B").text(), QStringLiteral("B could not be set as the default printer."));
+  // When the profile's file was at fault, the box says which file and why.
+  f.p.printers.profileStore.failReason =
+      QStringLiteral("The printer file /evu/printer.ini could not be written.\r\nNo space left on device.");
+  EXPECT_EQ(setDefault("B").text(), QStringLiteral("B could not be set as the default printer.\r\n"
+                                                   "The printer file /evu/printer.ini could not be written.\r\n"
+                                                   "No space left on device."));
+  f.p.printers.profileStore.failWrites = false;
+  EXPECT_EQ(setDefault("B").text(), QStringLiteral("B has successfully been set as the default printer."));
 }
 
 TEST(PrintRequest, OpensThePrintWindowModalAndGivesTestKindBack) {

@@ -10,8 +10,12 @@ QString FakePrinterProfile::readString(const QString& section, const QString& ke
   return values_.value(slot(section, key));
 }
 
-bool FakePrinterProfile::writeString(const QString& section, const QString& key, const QString& value) {
-  if (failWrites) return false;
+bool FakePrinterProfile::writeString(const QString& section, const QString& key, const QString& value,
+                                     QString* why) {
+  if (failWrites) {
+    if (why) *why = failReason;
+    return false;
+  }
   ++writes;
   values_[slot(section, key)] = value;
   return true;

@@ -15,12 +15,14 @@ namespace evu::test {
 class FakePrinterProfile : public PrinterProfile {
  public:
   QString readString(const QString& section, const QString& key) const override;
-  bool writeString(const QString& section, const QString& key, const QString& value) override;
+  bool writeString(const QString& section, const QString& key, const QString& value,
+                   QString* why = nullptr) override;
   void announceChange(const QString& section) override { announced.append(section); }
 
   void set(const QString& section, const QString& key, const QString& value);
-  // Every write fails while set.
+  // Every write fails while set, with `failReason` as its why.
   bool failWrites = false;
+  QString failReason;
   int writes = 0;
   QStringList announced;
 
