@@ -157,7 +157,8 @@ void runPLContrast(AppContext& ctx) {
   }
   QString why;
   if (!savePLGrayLevel(ctx, s.PLGrayLevel, &why)) {
-    ctx.dialogs->message({QStringLiteral("The PL Test gray scale could not be saved.") + QStringLiteral("\r\n") + why,
+    ctx.dialogs->message({QStringLiteral("The PL Test gray scale could not be saved.\r\nThe file %1 could not be written.\r\n%2")
+                              .arg(QDir::toNativeSeparators(passwordFilePath(ctx)), reasonSentence(why)),
                           QString(), MsgButtons::Ok, MsgIcon::Exclamation});
     // The run is over all the same: a finished flag left standing would bring the list
     // back at every later grating.

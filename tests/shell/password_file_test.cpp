@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "common/text_codec.h"
@@ -147,6 +149,23 @@ TEST(PasswordFile, KeepingAChangedGrayLevel) {
     EXPECT_EQ(p.state.PLTestDone, 0);
     EXPECT_EQ(p.state.PLGrayStored, 128);
     EXPECT_EQ(p.state.PLGrayLevel, 150);
+  }
+  // The failure names the file, and its reason reads as a sentence.
+  for (const bool folderAtName : {false, true}) {
+    FakePlatform p;
+    if (folderAtName) ASSERT_TRUE(QDir().mkpath(p.path(QStringLiteral("proguser.dat"))));
+    else p.state.AppFolder = p.path(QStringLiteral("missing/"));
+    p.state.PLTestDone = -1;
+    p.state.PLGrayLevel = 150;
+    p.state.PLGrayStored = 128;
+    runPLContrast(p.ctx);
+    const QString file = QDir::toNativeSeparators(passwordFilePath(p.ctx));
+    ASSERT_TRUE(file.endsWith(QStringLiteral("proguser.dat")));
+    const QString reason = folderAtName ? QStringLiteral("The name is not a regular file.")
+                                        : QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char('.');
+    EXPECT_EQ(p.dialogs.last().text(), QStringLiteral("The PL Test gray scale could not be saved.\r\n"
+                                                      "The file %1 could not be written.\r\n%2")
+                                           .arg(file, reason));
   }
   // Unchanged level or unfinished test: no question.
   {
