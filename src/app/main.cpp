@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   evu::installFontSubstitutions();
 
   evu::Program program(QCoreApplication::applicationDirPath());
-  program.start();
+  // Another program on the same folder: the examiner was told, and this one ends.
+  if (!program.start()) return 1;
   const int rc = app.exec();
   program.finish();
   return rc;
