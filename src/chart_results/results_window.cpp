@@ -1,7 +1,6 @@
 #include "chart_results/results_window.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,10 +13,7 @@
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
-#include "common/number_text.h"
-#include "common/text_codec.h"
 #include "shell/print_request.h"
-#include "shell/resizer.h"
 
 namespace evu {
 
@@ -30,13 +26,8 @@ constexpr double kDesignHeightTwips = 11565;
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("dou2")) {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Velmo EVU - Plot Eye Movements (PEM)"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+ResultsWindow::ResultsWindow(AppContext& ctx)
+    : ResultsFrame(ctx, QStringLiteral("dou2"), QStringLiteral("Velmo EVU - Plot Eye Movements (PEM)"), {}) {
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
   // The muscle graphs start from their own default each time the window loads.
@@ -44,189 +35,78 @@ ResultsWindow::ResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("dou2")
 }
 
 void ResultsWindow::buildControls() {
-  auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-    w->setObjectName(QString::fromLatin1(name));
-    placeTwips(w, l, t, wd, h);
-  };
-
-  ssPanel1_ = new QFrame(this);
-  ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  ssPanel1_->setLineWidth(2);
+  ssPanel1_ = raisedPanel("SSPanel1");
   setDesignColours(ssPanel1_, palette().color(QPalette::WindowText), QColor(250, 194, 196));
-  place(ssPanel1_, "SSPanel1", 0, 240, 7560, 7515);
-  ssPanel2_ = new QFrame(this);
-  ssPanel2_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  ssPanel2_->setLineWidth(2);
+  place(ssPanel1_, "SSPanel1", {0, 240, 7560, 7515});
+  ssPanel2_ = raisedPanel("SSPanel2");
   setDesignColours(ssPanel2_, palette().color(QPalette::WindowText), QColor(255, 192, 192));
-  place(ssPanel2_, "SSPanel2", 7680, 240, 7665, 7515);
+  place(ssPanel2_, "SSPanel2", {7680, 240, 7665, 7515});
 
-  picCourt_ = new ChartPicture(this);
-  picCourt_->setFrameStyle(QFrame::NoFrame);
-  picCourt_->setFocusPolicy(Qt::NoFocus);
-  place(picCourt_, "PicCourt", 120, 360, 7335, 7290);
-  picture1_ = new ChartPicture(this);
-  picture1_->setFrameStyle(QFrame::NoFrame);
-  picture1_->setFocusPolicy(Qt::NoFocus);
-  place(picture1_, "Picture1", 7800, 360, 7455, 7290);
-
-  text2_ = new QLineEdit(QStringLiteral("NASAL"), this);
-  text2_->setReadOnly(true);
-  text2_->setAlignment(Qt::AlignCenter);
-  text2_->setFocusPolicy(Qt::NoFocus);
-  text2_->setTextMargins(0, 0, 0, 0);
-  setDesignColours(text2_, QColor(64, 64, 64));
-  place(text2_, "Text2", 7335, 4005, 735, 285);
-  auto eyeLabel = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
-    auto* e = new QLabel(text, this);
-    e->setAlignment(Qt::AlignCenter);
-    setDesignColours(e, QColor(64, 64, 64), Qt::white);
-    e->setFont(designFont("MS Sans Serif", 9.75));
-    place(e, name, l, t, w, h);
-    return e;
+  auto picture = [this](const char* name, Place at) {
+    auto* pic = new ChartPicture(this);
+    pic->setFrameStyle(QFrame::NoFrame);
+    pic->setFocusPolicy(Qt::NoFocus);
+    place(pic, name, at);
+    return pic;
   };
-  text4_ = eyeLabel("Text4", QStringLiteral("RIGHT EYE"), 3330, 7875, 1095, 285);
-  text3_ = eyeLabel("Text3", QStringLiteral("LEFT EYE"), 10980, 7875, 1215, 255);
+  picCourt_ = picture("PicCourt", {120, 360, 7335, 7290});
+  picture1_ = picture("Picture1", {7800, 360, 7455, 7290});
 
-  frame1_ = new QGroupBox(QStringLiteral("Test Data"), this);
-  frame1_->setProperty("resizerContainer", true);
-  frame1_->setFont(designFont("Times New Roman", 11.25, true));
-  setDesignColours(frame1_, QColor(0, 128, 128));
-  place(frame1_, "Frame1", 225, 8775, 5895, 2535);
-  auto dataLabel = [this](const char* name, double l, double t, double w, double h) {
-    auto* lb = new QLabel(frame1_);
-    lb->setObjectName(QString::fromLatin1(name));
-    lb->setFont(designFont("Tahoma", 9));
-    setDesignColours(lb, Qt::black);
-    lb->setGeometry(rectFromTwips(l, t, w, h));
-    return lb;
-  };
-  label3_ = dataLabel("Label3", 225, 420, 1575, 255);
-  label4_ = dataLabel("Label4", 1920, 420, 2655, 255);
-  label7_ = dataLabel("Label7", 225, 780, 2790, 375);
-  label11_0_ = dataLabel("Label11_0", 3105, 780, 2655, 375);
-  label5_ = dataLabel("Label5", 225, 1140, 2535, 255);
-  label10_ = dataLabel("Label10", 3105, 1140, 2655, 375);
-  label6_ = dataLabel("Label6", 225, 1500, 2535, 375);
-  label9_ = dataLabel("Label9", 3105, 1500, 2655, 375);
-  label12_ = dataLabel("Label12", 225, 1845, 2790, 375);
-  label8_ = dataLabel("Label8", 3105, 1890, 2535, 375);
+  text2_ = nasalBox(QColor(64, 64, 64));
+  place(text2_, "Text2", {7335, 4005, 735, 285});
+  text4_ = eyeCaption("Text4", QStringLiteral("RIGHT EYE"), {3330, 7875, 1095, 285});
+  text3_ = eyeCaption("Text3", QStringLiteral("LEFT EYE"), {10980, 7875, 1215, 255});
 
-  label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
-  label1_0_->setFont(designFont("MS Sans Serif", 9.75, true));
-  setDesignColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
-  place(label1_0_, "Label1_0", 13365, 8235, 1695, 255);
+  frame1_ = dataFrame({225, 8775, 5895, 2535});
+  auto data = [this](const char* name, Place at) { return dataLabel(frame1_, name, at, 9, false); };
+  label3_ = data("Label3", {225, 420, 1575, 255});
+  label4_ = data("Label4", {1920, 420, 2655, 255});
+  label7_ = data("Label7", {225, 780, 2790, 375});
+  label11_0_ = data("Label11_0", {3105, 780, 2655, 375});
+  label5_ = data("Label5", {225, 1140, 2535, 255});
+  label10_ = data("Label10", {3105, 1140, 2655, 375});
+  label6_ = data("Label6", {225, 1500, 2535, 375});
+  label9_ = data("Label9", {3105, 1500, 2655, 375});
+  label12_ = data("Label12", {225, 1845, 2790, 375});
+  label8_ = data("Label8", {3105, 1890, 2535, 375});
 
-  auto noteCaption = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
-    auto* lb = new QLabel(text, this);
-    lb->setFont(designFont("Times New Roman", 11.25, true));
-    setDesignColours(lb, QColor(0, 128, 128), Qt::white);
-    place(lb, name, l, t, w, h);
-  };
-  noteCaption("Label11_1", QStringLiteral("Diagnosis:"), 6600, 8520, 1455, 255);
-  noteCaption("Label1_1", QStringLiteral("Comment:"), 10320, 8520, 1215, 255);
+  label1_0_ = helpHint({13365, 8235, 1695, 255}, 9.75);
+  noteBoxes({"Label11_1", {6600, 8520, 1455, 255}, "Text5", {6600, 8880, 3255, 1215}},
+            {"Label1_1", {10320, 8520, 1215, 255}, "Text1", {10320, 8880, 3255, 1215}}, QColor(0, 128, 128),
+            Qt::white);
 
-  text5_ = new QPlainTextEdit(this);
-  text5_->setTabChangesFocus(true);
-  place(text5_, "Text5", 6600, 8880, 3255, 1215);
-  text1_ = new QPlainTextEdit(this);
-  text1_->setTabChangesFocus(true);
-  place(text1_, "Text1", 10320, 8880, 3255, 1215);
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text1_, true); });
-  connect(text5_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text5_, false); });
-
-  auto button = [this, &place](const char* name, const QString& caption, double l, double t, double w, double h) {
+  command3D1_ = exitButtonAt("Command3D1", {14220, 8865, 1035, 1035});
+  auto button = [this](const char* name, const QString& caption, Place at) {
     auto* b = new QPushButton(caption, this);
     b->setFont(designFont("MS Sans Serif", 9.75, true));
     b->setAutoDefault(true);
-    place(b, name, l, t, w, h);
+    place(b, name, at);
     return b;
   };
-  command3D1_ = button("Command3D1", QStringLiteral("E&xit"), 14220, 8865, 1035, 1035);
-  command2_ = button("Command2", QStringLiteral("View &Graphs"), 11040, 10320, 2175, 375);
-  command1_ = button("Command1", QStringLiteral("Suggest &Diagnosis"), 11070, 10830, 2175, 375);
-  connect(command3D1_, &QPushButton::clicked, this, &ResultsWindow::exitWindow);
+  command2_ = button("Command2", QStringLiteral("View &Graphs"), {11040, 10320, 2175, 375});
+  command1_ = button("Command1", QStringLiteral("Suggest &Diagnosis"), {11070, 10830, 2175, 375});
   connect(command1_, &QPushButton::clicked, this, &ResultsWindow::suggestDiagnosis);
   connect(command2_, &QPushButton::clicked, this, &ResultsWindow::viewGraphs);
 
-  label13_ = new QLabel(this);
-  label13_->setFont(designFont("Times New Roman", 11.25));
-  setDesignColours(label13_, QColor(255, 0, 0), Qt::white);
-  place(label13_, "Label13", 6600, 10200, 3975, 255);
-  label2_ = new QLabel(this);
-  label2_->setFont(designFont("Times New Roman", 11.25));
-  setDesignColours(label2_, QColor(255, 0, 0), Qt::white);
-  place(label2_, "Label2", 6600, 10560, 3975, 270);
+  redLines("Label13", {6600, 10200, 3975, 255}, "Label2", {6600, 10560, 3975, 270});
+  namePlate(QStringLiteral("Plot Eye Movements (PEM)"), {6600, 10935, 2835, 390});
+  emblem({14310, 10215, 960, 1050});
 
-  auto* plate = new QPushButton(QStringLiteral("Plot Eye Movements (PEM)"), this);
-  plate->setFont(designFont("Georgia", 9.75));
-  plate->setFocusPolicy(Qt::NoFocus);
-  place(plate, "SSCommand1", 6600, 10935, 2835, 390);
-
-  auto* logo = new QLabel(this);
-  logo->setPixmap(resultsLogoPixmap());
-  logo->setScaledContents(true);
-  place(logo, "logo", 14310, 10215, 960, 1050);
-
-  // The keys act while one of the five focusable controls has the focus.
-  for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3D1_, text1_, text5_})
-    w->installEventFilter(this);
-  setTabOrder(command3D1_, text5_);
-  setTabOrder(text5_, text1_);
-  setTabOrder(text1_, command2_);
+  // The keys act while one of the five focusable controls has the focus; the two
+  // analysis buttons come last in the tab order.
+  takeKeysFrom({command1_, command2_});
+  setTabOrder(commentBox(), command2_);
   setTabOrder(command2_, command1_);
 }
 
-void ResultsWindow::showEvent(QShowEvent* e) {
-  Form::showEvent(e);
-  layoutPass();
-}
-
-void ResultsWindow::resizeEvent(QResizeEvent* e) {
-  Form::resizeEvent(e);
-  if (isVisible()) layoutPass();
-}
-
-void ResultsWindow::layoutPass() {
-  if (inLayout_) return;
-  inLayout_ = true;
-  SharedState& s = state();
-  ResizeForm(this, true);
-
-  // 0.81 of the screen's height, 1.34 times as wide, centred.
-  double heightTwips = s.ScreenHeightMm * 0.81 * s.TwipsPerMmY;
-  if (!(heightTwips > 0) && ctx().screen) heightTwips = 0.81 * ctx().screen->heightTwips();
-  const int h = roundToInt32(heightTwips / twipsPerPxY());
-  const int w = roundToInt32(1.34 * h);
-  if (h > 0 && size() != QSize(w, h)) {
-    setFixedSize(w, h);
-    ResizeForm(this, true);
-  }
-  centreOnScreen();
-
+void ResultsWindow::layoutOwn() {
   // Two square chart panels of half the screen's height, each in a frame.
-  double side = s.ScreenHeightMm * 0.5 * s.PxPerMmY;
-  if (!(side > 0) && ctx().screen) side = ctx().screen->sizePx().height() * 0.5;
-  const int S = roundToInt32(side);
-  picCourt_->setGeometry(20, 15, S, S);
-  picture1_->setGeometry(S + 50, 15, S, S);
-  ssPanel1_->setGeometry(10, 5, S + 20, S + 20);
-  ssPanel2_->setGeometry(S + 40, 5, S + 20, S + 20);
-  text2_->move(static_cast<int>((width() - text2_->width()) / 2.0 - 5),
-               static_cast<int>((height() - text2_->height()) / 2.8));
-  text2_->raise();
-  // The fonts that stand in for the design's are a little wider: a box too narrow for
-  // its text grows about its centre instead of cutting the text.
-  for (QWidget* box : std::initializer_list<QWidget*>{text2_, text3_, text4_}) {
-    const QString text = box == text2_ ? text2_->text() : static_cast<QLabel*>(box)->text();
-    const int need = box->fontMetrics().horizontalAdvance(text) + (box == text2_ ? 10 : 4);
-    if (need > box->width()) {
-      const QRect g = box->geometry();
-      box->setGeometry(g.center().x() - need / 2, g.y(), need, g.height());
-    }
-  }
-
+  placeSquarePictures(picCourt_, picture1_, ssPanel1_, ssPanel2_, text2_, squareSide());
+  // A box too narrow for its text grows about its centre instead of cutting the text.
+  widenToText(text2_, text2_->text(), 10);
+  widenToText(text3_, text3_->text(), 4);
+  widenToText(text4_, text4_->text(), 4);
   redraw();
-  inLayout_ = false;
 }
 
 void ResultsWindow::redraw() {
@@ -281,44 +161,13 @@ void ResultsWindow::showTestData() {
   text4_->setText(l.underLeftPanel);
   text3_->setText(l.underRightPanel);
 
-  // Filling the note boxes is no edit.
-  filling_ = true;
-  const int col = s.ShownTestIndex;
-  text1_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
-  text5_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
-  filling_ = false;
-
-  label13_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
+  showNotes();
   ctx().system->showTaskbar(false);
-  label2_->setText(s.HospitalName);
 }
 
 void ResultsWindow::drawMuscleLabels() {
   drawBothEyeMuscleLabels(*picCourt_, true);
   drawBothEyeMuscleLabels(*picture1_, false);
-}
-
-void ResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
-  if (filling_) return;
-  storeNote(state(), comment, box->toPlainText());
-}
-
-bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  state().LineBreak = QStringLiteral("\r\n");
-  switch (key) {
-    case Qt::Key_F1: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
-    case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_F7: case Qt::Key_F9: case Qt::Key_F10:
-      handleKey(key);
-      return true;
-    case Qt::Key_Escape:
-      // Escape leaves from the exit button and the note boxes only.
-      if (watched == command3D1_ || watched == text1_ || watched == text5_) exitWindow();
-      return true;
-    default:
-      return Form::eventFilter(watched, event);
-  }
 }
 
 void ResultsWindow::handleKey(int key) {

@@ -10,24 +10,21 @@
 #include "chart_results/chart_picture.h"
 #include "chart_results/chart_plot.h"
 #include "chart_results/result_commands.h"
-#include "platform/form.h"
+#include "chart_results/results_frame.h"
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QFrame;
 class QGroupBox;
 
 namespace evu {
 
-class ResultsWindow : public Form {
+class ResultsWindow : public ResultsFrame {
   Q_OBJECT
  public:
   explicit ResultsWindow(AppContext& ctx);
 
-  // The layout pass: size and place, then everything drawn from the shared state.
-  void layoutPass();
   // Draws the panels' points and muscle labels over their kept grid, and the data
   // labels (a move to another test or view).
   void redraw();
@@ -49,9 +46,9 @@ class ResultsWindow : public Form {
   bool rightPanelPlotted() const { return rightPlotted_; }
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void layoutOwn() override;
+  void commandKey(int key) override { handleKey(key); }
+  void exitAsked() override { exitWindow(); }
   bool queryClose() override;
 
  private:
@@ -61,7 +58,6 @@ class ResultsWindow : public Form {
   void drawMuscleLabels();
   void moveTo(int index);
   ResultCommands commands();
-  void noteChanged(QPlainTextEdit* box, bool comment);
   void leave();
   bool analysisAllowed();
   void setPrintingControlsVisible(bool visible);
@@ -78,10 +74,6 @@ class ResultsWindow : public Form {
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
          *label11_0_ = nullptr, *label12_ = nullptr;
   QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
-  QLabel* label13_ = nullptr;
-  QLabel* label2_ = nullptr;
-  QPlainTextEdit* text1_ = nullptr;  // comment
-  QPlainTextEdit* text5_ = nullptr;  // diagnosis
   QPushButton* command3D1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
@@ -91,8 +83,6 @@ class ResultsWindow : public Form {
   KeptGrid grid_{[this](ChartPicture& pic) { drawBothEyeGrid(pic, targetX_, targetY_); }};
   ChartPlot leftPlot_, rightPlot_;
   bool leftPlotted_ = false, rightPlotted_ = false;
-  bool filling_ = false;
-  bool inLayout_ = false;
   bool leaving_ = false;
   bool busy_ = false;  // a modal window of ours is open over this one
 };
