@@ -1,20 +1,15 @@
 #include "deviation_test/deviation_results_window.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
-#include "common/number_text.h"
-#include "common/text_codec.h"
 #include "shell/print_request.h"
-#include "shell/resizer.h"
 
 namespace evu {
 
@@ -31,186 +26,72 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 }  // namespace
 
-DeviationResultsWindow::DeviationResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("DTorsion7")) {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Velmo EVU - Torsion and Deviation Measurements"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+DeviationResultsWindow::DeviationResultsWindow(AppContext& ctx)
+    : ResultsFrame(ctx, QStringLiteral("DTorsion7"), QStringLiteral("Velmo EVU - Torsion and Deviation Measurements"),
+                   {.anyKeyResetsLineBreak = false}) {
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
 }
 
 void DeviationResultsWindow::buildControls() {
-  auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-    w->setObjectName(QString::fromLatin1(name));
-    placeTwips(w, l, t, wd, h);
-  };
-
-  auto panel = [this, &place](const char* name, double l) {
-    auto* f = new QFrame(this);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setLineWidth(2);
+  auto panel = [this](const char* name, double l) {
+    QFrame* f = raisedPanel(name);
     setDesignColours(f, palette().color(QPalette::WindowText), QColor(192, 192, 192));
-    place(f, name, l, 75, 7560, 7560);
+    place(f, name, {l, 75, 7560, 7560});
     return f;
   };
   ssPanel1_ = panel("SSPanel1", 150);
   ssPanel2_ = panel("SSPanel2", 7800);
 
-  auto box = [this, &place](const char* name, double l) {
+  auto box = [this](const char* name, double l) {
     auto* b = new ChartPicture(this);
     b->setFrameStyle(QFrame::NoFrame);
     b->setFocusPolicy(Qt::ClickFocus);
     b->setFont(designFont("Tahoma", 8.25));
-    place(b, name, l, 225, 7260, 7260);
+    place(b, name, {l, 225, 7260, 7260});
     return b;
   };
   picCourt_ = box("PicCourt", 300);
   picture1_ = box("Picture1", 7950);
 
-  text2_ = new QLineEdit(QStringLiteral("NASAL"), this);
-  text2_->setReadOnly(true);
-  text2_->setAlignment(Qt::AlignCenter);
-  text2_->setFocusPolicy(Qt::NoFocus);
-  text2_->setTextMargins(0, 0, 0, 0);
-  setDesignColours(text2_, kGreyText);
-  place(text2_, "Text2", 7455, 4005, 735, 285);
+  text2_ = nasalBox(kGreyText);
+  place(text2_, "Text2", {7455, 4005, 735, 285});
+  text4_ = eyeCaption("Text4", QStringLiteral("RIGHT EYE - Fixing OS"), {2700, 7875, 2535, 285});
+  text3_ = eyeCaption("Text3", QStringLiteral("LEFT EYE - Fixing OD"), {10350, 7875, 2535, 285});
 
-  auto eyeCaption = [this, &place](const char* name, const QString& text, double l) {
-    auto* e = new QLabel(text, this);
-    e->setAlignment(Qt::AlignCenter);
-    e->setFont(designFont("MS Sans Serif", 9.75));
-    setDesignColours(e, kGreyText, Qt::white);
-    place(e, name, l, 7875, 2535, 285);
-    return e;
-  };
-  text4_ = eyeCaption("Text4", QStringLiteral("RIGHT EYE - Fixing OS"), 2700);
-  text3_ = eyeCaption("Text3", QStringLiteral("LEFT EYE - Fixing OD"), 10350);
+  frame_ = dataFrame({360, 8520, 6375, 2865});
+  auto data = [this](const char* name, double l, double t, double w) { return dataLabel(frame_, name, {l, t, w, 300}, 9); };
+  label3_ = data("Label3", 240, 510, 1815);
+  label4_ = data("Label4", 2115, 510, 4080);
+  label7_ = data("Label7", 240, 870, 2940);
+  label11_0_ = data("Label11_0", 3240, 900, 3000);
+  label5_ = data("Label5", 240, 1230, 2940);
+  label10_ = data("Label10", 3240, 1230, 3000);
+  label6_ = data("Label6", 240, 1590, 2940);
+  label9_ = data("Label9", 3240, 1590, 3000);
+  label8_ = data("Label8", 240, 1950, 2940);
+  label15_ = data("Label15", 3240, 1965, 3000);
+  label12_ = data("Label12", 240, 2310, 2940);
+  label14_ = data("Label14", 3240, 2310, 3000);
 
-  frame_ = new QGroupBox(QStringLiteral("Test Data"), this);
-  frame_->setProperty("resizerContainer", true);
-  frame_->setFont(designFont("Times New Roman", 11.25, true));
-  setDesignColours(frame_, kTeal);
-  place(frame_, "Frame1", 360, 8520, 6375, 2865);
-  auto dataLabel = [this](const char* name, double l, double t, double w) {
-    auto* lb = new QLabel(frame_);
-    lb->setObjectName(QString::fromLatin1(name));
-    lb->setFont(designFont("Tahoma", 9));
-    setDesignColours(lb, Qt::black);
-    lb->setGeometry(rectFromTwips(l, t, w, 300));
-    lb->setProperty("designTwips", QRectF(l, t, w, 300));
-    return lb;
-  };
-  label3_ = dataLabel("Label3", 240, 510, 1815);
-  label4_ = dataLabel("Label4", 2115, 510, 4080);
-  label7_ = dataLabel("Label7", 240, 870, 2940);
-  label11_0_ = dataLabel("Label11_0", 3240, 900, 3000);
-  label5_ = dataLabel("Label5", 240, 1230, 2940);
-  label10_ = dataLabel("Label10", 3240, 1230, 3000);
-  label6_ = dataLabel("Label6", 240, 1590, 2940);
-  label9_ = dataLabel("Label9", 3240, 1590, 3000);
-  label8_ = dataLabel("Label8", 240, 1950, 2940);
-  label15_ = dataLabel("Label15", 3240, 1965, 3000);
-  label12_ = dataLabel("Label12", 240, 2310, 2940);
-  label14_ = dataLabel("Label14", 3240, 2310, 3000);
+  noteBoxes({"Label11_1", {7080, 8520, 1455, 285}, "Text5", {7080, 8880, 3255, 1215}},
+            {"Label1_1", {10680, 8520, 1215, 285}, "Text1", {10680, 8880, 3255, 1215}}, kTeal, Qt::white);
 
-  auto noteCaption = [this, &place](const char* name, const QString& text, double l, double w) {
-    auto* lb = new QLabel(text, this);
-    lb->setFont(designFont("Times New Roman", 11.25, true));
-    setDesignColours(lb, kTeal, Qt::white);
-    place(lb, name, l, 8520, w, 285);
-  };
-  noteCaption("Label11_1", QStringLiteral("Diagnosis:"), 7080, 1455);
-  noteCaption("Label1_1", QStringLiteral("Comment:"), 10680, 1215);
-
-  text5_ = new QPlainTextEdit(this);
-  text5_->setTabChangesFocus(true);
-  place(text5_, "Text5", 7080, 8880, 3255, 1215);
-  text1_ = new QPlainTextEdit(this);
-  text1_->setTabChangesFocus(true);
-  place(text1_, "Text1", 10680, 8880, 3255, 1215);
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text1_, true); });
-  connect(text5_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text5_, false); });
-
-  label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
+  label1_0_ = helpHint({13800, 8400, 1455, 255}, 9.75);
   label1_0_->setAlignment(Qt::AlignCenter);
-  label1_0_->setFont(designFont("MS Sans Serif", 9.75, true));
-  setDesignColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
-  place(label1_0_, "Label1_0", 13800, 8400, 1455, 255);
+  command3D1_ = exitButtonAt("Command3D1", {14220, 8865, 1035, 1035});
 
-  command3D1_ = new QPushButton(QStringLiteral("E&xit"), this);
-  command3D1_->setFont(designFont("MS Sans Serif", 9.75, true));
-  command3D1_->setAutoDefault(true);
-  place(command3D1_, "Command3D1", 14220, 8865, 1035, 1035);
-  connect(command3D1_, &QPushButton::clicked, this, &DeviationResultsWindow::exitWindow);
-
-  auto redLabel = [this, &place](const char* name, double t, double h) {
-    auto* lb = new QLabel(this);
-    lb->setFont(designFont("Times New Roman", 11.25));
-    setDesignColours(lb, QColor(255, 0, 0), Qt::white);
-    place(lb, name, 7080, t, 3975, h);
-    return lb;
-  };
-  label13_ = redLabel("Label13", 10200, 255);
-  label2_ = redLabel("Label2", 10560, 270);
-
-  auto* plate = new QPushButton(QStringLiteral("Deviation and Torsion"), this);
-  plate->setFont(designFont("Georgia", 9.75));
-  plate->setFocusPolicy(Qt::NoFocus);
-  place(plate, "SSCommand1", 7080, 10920, 3675, 390);
-
-  auto* logo = new QLabel(this);
-  logo->setPixmap(resultsLogoPixmap());
-  logo->setScaledContents(true);
-  place(logo, "logo", 14310, 10215, 960, 1050);
+  redLines("Label13", {7080, 10200, 3975, 255}, "Label2", {7080, 10560, 3975, 270});
+  namePlate(QStringLiteral("Deviation and Torsion"), {7080, 10920, 3675, 390});
+  emblem({14310, 10215, 960, 1050});
 
   // One key table for the window, the exit button, both chart boxes and both notes.
-  for (QWidget* w : std::initializer_list<QWidget*>{this, command3D1_, picCourt_, picture1_, text1_, text5_})
-    w->installEventFilter(this);
-  setTabOrder(command3D1_, text5_);
-  setTabOrder(text5_, text1_);
+  takeKeysFrom({this, picCourt_, picture1_});
 }
 
-void DeviationResultsWindow::showEvent(QShowEvent* e) {
-  Form::showEvent(e);
-  layoutPass();
-}
-
-void DeviationResultsWindow::resizeEvent(QResizeEvent* e) {
-  Form::resizeEvent(e);
-  if (isVisible()) layoutPass();
-}
-
-void DeviationResultsWindow::layoutPass() {
-  if (inLayout_) return;
-  inLayout_ = true;
-  SharedState& s = state();
-  ResizeForm(this, true);
-
-  // 0.81 of the screen's height, 1.34 times as wide, centred.
-  double heightTwips = s.ScreenHeightMm * 0.81 * s.TwipsPerMmY;
-  if (!(heightTwips > 0) && ctx().screen) heightTwips = 0.81 * ctx().screen->heightTwips();
-  const int h = roundToInt32(heightTwips / twipsPerPxY());
-  const int w = roundToInt32(1.34 * h);
-  if (h > 0 && size() != QSize(w, h)) {
-    setFixedSize(w, h);
-    ResizeForm(this, true);
-  }
-  centreOnScreen();
-
+void DeviationResultsWindow::layoutOwn() {
   // Two square chart boxes of half the screen's height, 30 pixels apart, each framed.
-  double side = s.ScreenHeightMm * 0.5 * s.PxPerMmY;
-  if (!(side > 0) && ctx().screen) side = ctx().screen->sizePx().height() * 0.5;
-  const int S = roundToInt32(side);
-  picCourt_->setGeometry(20, 15, S, S);
-  picture1_->setGeometry(S + 50, 15, S, S);
-  ssPanel1_->setGeometry(10, 5, S + 20, S + 20);
-  ssPanel2_->setGeometry(S + 40, 5, S + 20, S + 20);
-  text2_->move(static_cast<int>((width() - text2_->width()) / 2.0 - 5),
-               static_cast<int>((height() - text2_->height()) / 2.8));
-  text2_->raise();
+  placeSquarePictures(picCourt_, picture1_, ssPanel1_, ssPanel2_, text2_, squareSide());
 
   // The eye captions centred under their boxes, one caption height below them. The
   // stand-in fonts are a little wider than the design's: a caption grows to its text.
@@ -221,13 +102,7 @@ void DeviationResultsWindow::layoutPass() {
     caption->setGeometry(under->x() + under->width() / 2 - cw / 2, under->y() + under->height() + caption->height(), cw,
                          caption->height());
   }
-  {
-    const int need = text2_->fontMetrics().horizontalAdvance(text2_->text()) + 10;
-    if (need > text2_->width()) {
-      const QRect g = text2_->geometry();
-      text2_->setGeometry(g.center().x() - need / 2, g.y(), need, g.height());
-    }
-  }
+  widenToText(text2_, text2_->text(), 10);
   {
     // The help hint keeps its right edge and grows to the left.
     const int need = label1_0_->fontMetrics().horizontalAdvance(label1_0_->text()) + 8;
@@ -238,7 +113,6 @@ void DeviationResultsWindow::layoutPass() {
   }
 
   redrawResults();
-  inLayout_ = false;
 }
 
 void DeviationResultsWindow::redrawResults() {
@@ -302,37 +176,7 @@ void DeviationResultsWindow::showTestData() {
   // The file name follows a save at once.
   label12_->setText(l.fileName);
   label14_->setText(QStringLiteral("Degrees away from PPN:") + blanks(2) + info.get(info.Param, shown));
-  label2_->setText(s.HospitalName);
-
-  // Filling the note boxes is no edit.
-  filling_ = true;
-  text1_->setPlainText(noteBoxText(info.get(info.NoteA, shown)));
-  text5_->setPlainText(noteBoxText(info.get(info.NoteB, shown)));
-  filling_ = false;
-
-  label13_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
-}
-
-void DeviationResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
-  if (filling_) return;
-  storeNote(state(), comment, box->toPlainText());
-}
-
-bool DeviationResultsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  switch (key) {
-    case Qt::Key_F1: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
-    case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_F7: case Qt::Key_F9: case Qt::Key_F10:
-      handleKey(key);
-      return true;
-    case Qt::Key_Escape:
-      // Escape leaves from the exit button and the note boxes; a chart box ignores it.
-      if (watched == command3D1_ || watched == text1_ || watched == text5_) exitWindow();
-      return true;
-    default:
-      return Form::eventFilter(watched, event);
-  }
+  showNotes();
 }
 
 ResultCommands DeviationResultsWindow::commands() { return {ctx(), kTitle, QStringLiteral("SaveTorsion")}; }

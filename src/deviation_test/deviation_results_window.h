@@ -12,25 +12,22 @@
 
 #include "chart_results/chart_picture.h"
 #include "chart_results/result_commands.h"
+#include "chart_results/results_frame.h"
 #include "deviation_test/deviation_chart.h"
-#include "platform/form.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace evu {
 
-class DeviationResultsWindow : public Form {
+class DeviationResultsWindow : public ResultsFrame {
   Q_OBJECT
  public:
   explicit DeviationResultsWindow(AppContext& ctx);
 
-  // The layout pass: size and place, then the shown test drawn.
-  void layoutPass();
   // Draws the shown test over the kept grids and fills the panel (a move, F7).
   void redrawResults();
   // How many times a grid was drawn rather than copied (for tests and the benchmark).
@@ -50,9 +47,9 @@ class DeviationResultsWindow : public Form {
   ChartPicture* leftEyeBox() const { return picture1_; }
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void layoutOwn() override;
+  void commandKey(int key) override { handleKey(key); }
+  void exitAsked() override { exitWindow(); }
   bool queryClose() override;
 
  private:
@@ -70,7 +67,6 @@ class DeviationResultsWindow : public Form {
   void drawCharts();
   void drawChart(ChartPicture* box, BoxStyle& style, bool rightEye, DeviationGrid grid);
   void moveTo(int index);
-  void noteChanged(QPlainTextEdit* box, bool comment);
   void leave();
   void setPrintingControlsVisible(bool visible);
   ResultCommands commands();
@@ -87,17 +83,11 @@ class DeviationResultsWindow : public Form {
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
          *label11_0_ = nullptr, *label12_ = nullptr, *label14_ = nullptr, *label15_ = nullptr;
   QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
-  QLabel* label13_ = nullptr;
-  QLabel* label2_ = nullptr;
-  QPlainTextEdit* text1_ = nullptr;  // Comment
-  QPlainTextEdit* text5_ = nullptr;  // Diagnosis
   QPushButton* command3D1_ = nullptr;
 
   KeptGrid curvedGrid_{[](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Curved); }};
   KeptGrid circularGrid_{[](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Circular); }};
   BoxStyle rightStyle_, leftStyle_;
-  bool filling_ = false;
-  bool inLayout_ = false;
   bool leaving_ = false;
 };
 
