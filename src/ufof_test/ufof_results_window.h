@@ -10,25 +10,22 @@
 // drawn once per picture size and kept as the pictures' background; a redraw clears the
 // pictures back to them and draws only the shown test's points.
 #include "chart_results/result_commands.h"
+#include "chart_results/results_frame.h"
 #include "platform/canvas.h"
-#include "platform/form.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace evu {
 
-class UfofResultsWindow : public Form {
+class UfofResultsWindow : public ResultsFrame {
   Q_OBJECT
  public:
   explicit UfofResultsWindow(AppContext& ctx);
 
-  // Layout and first drawing (also on every resize).
-  void layoutPass();
   // After a move: the pictures back to their grids, the header, the shown test's data.
   void RedrawTest();
   // The header lines, notes and fixed labels of the shown test (stamps the testing time
@@ -53,10 +50,10 @@ class UfofResultsWindow : public Form {
   QString leftPictureNotice() const { return leftNotice_; }
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Layout and first drawing (the end of every layout pass).
+  void layoutOwn() override;
+  void commandKey(int key) override { ResultKeyDown(key); }
+  void exitAsked() override { CloseResults(); }
   bool queryClose() override;
 
  private:
@@ -65,7 +62,6 @@ class UfofResultsWindow : public Form {
   void drawShownTest();
   ResultCommands commands();
   void moveTo(int index);
-  void noteChanged(QPlainTextEdit* box, bool comment);
   void leave();
   void setPrintingControlsVisible(bool visible);
 
@@ -83,18 +79,12 @@ class UfofResultsWindow : public Form {
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
          *label11_0_ = nullptr, *label12_ = nullptr, *label14_ = nullptr, *label15_ = nullptr;
   QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
-  QLabel* label13_ = nullptr;   // the fixed label text
-  QLabel* label2_ = nullptr;    // the hospital
-  QPlainTextEdit* text1_ = nullptr;  // comment (note A)
-  QPlainTextEdit* text5_ = nullptr;  // diagnosis (note B)
   QPushButton* command3D1_ = nullptr;
 
   int gridsDrawn_ = 0;  // -1 once both grids stand at the pictures' present size
   int gridSide_ = 0;
   int gridDrawCount_ = 0;
   QString rightNotice_, leftNotice_;
-  bool filling_ = false;
-  bool inLayout_ = false;
   bool leaving_ = false;
 };
 
