@@ -2,21 +2,16 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <string>
 
 #include "shell/leave_rules.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
 #include "common/shared_state.h"
-#include "common/text_codec.h"
 #include "shell/print_request.h"
-#include "shell/resizer.h"
 
 namespace evu {
 
@@ -34,16 +29,6 @@ constexpr double kCourtLeftTwips = 135 + 120;
 constexpr double kCourtTopTwips = 90 + 120;
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-bool isCommandKey(int key) {
-  switch (key) {
-    case Qt::Key_F1: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
-    case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_F7: case Qt::Key_F9: case Qt::Key_F10:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -77,28 +62,19 @@ QStringList bsvHelpLines() {
           QStringLiteral("6. Press INSERT to enter the test number to view")};
 }
 
-BsvResultsWindow::BsvResultsWindow(AppContext& ctx) : Form(ctx, QStringLiteral("BSVShow2")) {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Velmo EVU - Field of BSV"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+BsvResultsWindow::BsvResultsWindow(AppContext& ctx)
+    : ResultsFrame(ctx, QStringLiteral("BSVShow2"), QStringLiteral("Velmo EVU - Field of BSV"),
+                   {.windowTakesKeys = true,
+                    .diagnosisHoldsNoteA = true,
+                    .notesUnsaved = UnsavedFlag::Field,
+                    .notesOnHeldTestOnly = true}) {
   for (Canvas* c : {&courtNormal_, &courtReversed_, &legendCanvas_}) c->setBackColor(Qt::white);
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
 }
 
 void BsvResultsWindow::buildControls() {
-  auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-    w->setObjectName(QString::fromLatin1(name));
-    placeTwips(w, l, t, wd, h);
-  };
-
-  ssPanel1_ = new QFrame(this);
-  ssPanel1_->setObjectName(QStringLiteral("SSPanel1"));
-  ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  ssPanel1_->setLineWidth(2);
+  ssPanel1_ = raisedPanel("SSPanel1");
   ssPanel1_->setProperty("resizerSkip", true);
 
   picCourt_ = new CanvasView(this);
@@ -106,7 +82,6 @@ void BsvResultsWindow::buildControls() {
   picCourt_->setCanvas(&courtNormal_);
   picCourt_->setFocusPolicy(Qt::ClickFocus);
   picCourt_->setProperty("resizerSkip", true);
-  picCourt_->installEventFilter(this);
 
   auto sideMark = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, picCourt_);
@@ -120,62 +95,31 @@ void BsvResultsWindow::buildControls() {
   label5_ = sideMark("Label5", QStringLiteral("R"));
   label6_ = sideMark("Label6", QStringLiteral("L"));
 
-  frame_ = new QGroupBox(QStringLiteral("Test Data"), this);
-  frame_->setProperty("resizerContainer", true);
-  frame_->setFont(designFont("Times New Roman", 11.25, true));
-  setDesignColours(frame_, QColor(0, 128, 128));
-  place(frame_, "Frame1", 13155, 840, 3210, 3795);
-  auto dataLabel = [this](const char* name, double t, double w, double h, double points = 9.75) {
-    auto* lb = new QLabel(frame_);
-    lb->setObjectName(QString::fromLatin1(name));
-    lb->setFont(designFont("Tahoma", points));
-    setDesignColours(lb, Qt::black);
-    lb->setProperty("designTwips", QRectF(120, t, w, h));
-    lb->setGeometry(rectFromTwips(120, t, w, h));
-    return lb;
+  frame_ = dataFrame({13155, 840, 3210, 3795});
+  auto data = [this](const char* name, double t, double w, double h, double points = 9.75) {
+    return dataLabel(frame_, name, {120, t, w, h}, points);
   };
-  label9_ = dataLabel("Label9", 360, 2895, 735);
+  label9_ = data("Label9", 360, 2895, 735);
   label9_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label10_ = dataLabel("Label10", 1200, 2895, 300);
-  label11_0_ = dataLabel("Label11_0", 1560, 2895, 300);
-  label12_ = dataLabel("Label12", 1920, 2895, 300);
-  label13_ = dataLabel("Label13", 2280, 2895, 300);
-  label14_ = dataLabel("Label14", 2640, 2895, 300, 9);
-  label15_ = dataLabel("Label15", 3000, 2895, 300);
-  label16_ = dataLabel("Label16", 3360, 2775, 375);
+  label10_ = data("Label10", 1200, 2895, 300);
+  label11_0_ = data("Label11_0", 1560, 2895, 300);
+  label12_ = data("Label12", 1920, 2895, 300);
+  label13_ = data("Label13", 2280, 2895, 300);
+  label14_ = data("Label14", 2640, 2895, 300, 9);
+  label15_ = data("Label15", 3000, 2895, 300);
+  label16_ = data("Label16", 3360, 2775, 375);
 
-  auto noteCaption = [this, &place](const char* name, const QString& text, double l, double t, double w, double h) {
-    auto* lb = new QLabel(text, this);
-    lb->setFont(designFont("Times New Roman", 11.25, true));
-    setDesignColours(lb, Qt::black, QColor(255, 192, 192));
-    place(lb, name, l, t, w, h);
-  };
-  noteCaption("Label2", QStringLiteral("Diagnosis:"), 13155, 5025, 1815, 375);
-  noteCaption("Label4", QStringLiteral("Comment:"), 13155, 6840, 1575, 375);
-  text1_ = new QPlainTextEdit(this);
-  text1_->setTabChangesFocus(true);
-  place(text1_, "Text1", 13155, 5520, 3195, 1095);
-  text2_ = new QPlainTextEdit(this);
-  text2_->setTabChangesFocus(true);
-  place(text2_, "Text2", 13125, 7320, 3225, 1095);
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text1_, true); });
-  connect(text2_, &QPlainTextEdit::textChanged, this, [this]() { noteChanged(text2_, false); });
+  noteBoxes({"Label2", {13155, 5025, 1815, 375}, "Text1", {13155, 5520, 3195, 1095}},
+            {"Label4", {13155, 6840, 1575, 375}, "Text2", {13125, 7320, 3225, 1095}}, Qt::black,
+            QColor(255, 192, 192));
 
-  label1_0_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
-  label1_0_->setFont(designFont("MS Sans Serif", 8.25, true));
-  setDesignColours(label1_0_, QColor(192, 0, 0), QColor(128, 255, 128));
-  place(label1_0_, "Label1_0", 14040, 9600, 1695, 255);
-
-  command3D4_ = new QPushButton(QStringLiteral("E&xit"), this);
-  command3D4_->setFont(designFont("MS Sans Serif", 9.75, true));
-  command3D4_->setAutoDefault(true);
-  place(command3D4_, "Command3D4", 13710, 10320, 1095, 1065);
-  connect(command3D4_, &QPushButton::clicked, this, &BsvResultsWindow::CloseResults);
+  label1_0_ = helpHint({14040, 9600, 1695, 255}, 8.25);
+  command3D4_ = exitButtonAt("Command3D4", {13710, 10320, 1095, 1065});
 
   picture1_ = new CanvasView(this);
   picture1_->setCanvas(&legendCanvas_);
   picture1_->setFocusPolicy(Qt::NoFocus);
-  place(picture1_, "Picture1", 480, 10320, 1935, 1005);
+  place(picture1_, "Picture1", {480, 10320, 1935, 1005});
   picture1_->hide();
 
   label3_ = new QLabel(QStringLiteral("Area of BSV"), this);
@@ -183,31 +127,17 @@ void BsvResultsWindow::buildControls() {
   label3_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label3_->setFont(designFont("MS Sans Serif", 9.75, true));
   setDesignColours(label3_, Qt::black, QColor(255, 255, 192));
-  place(label3_, "Label3", 2850, 10440, 1545, 315);
+  place(label3_, "Label3", {2850, 10440, 1545, 315});
   label3_->hide();
 
   auto* plate = new QPushButton(this);
   plate->setFocusPolicy(Qt::NoFocus);
-  place(plate, "SSCommand1", 2880, 10920, 3600, 390);
+  place(plate, "SSCommand1", {2880, 10920, 3600, 390});
 
-  auto redLabel = [this, &place](const char* name, const char* family) {
-    auto* lb = new QLabel(this);
-    lb->setFont(designFont(family, 11.25));
-    setDesignColours(lb, QColor(255, 0, 0), Qt::white);
-    place(lb, name, 6960, std::string(name) == "Label7" ? 10680 : 11040, 4215, 375);
-    return lb;
-  };
-  label7_ = redLabel("Label7", "Times New Roman");
-  label8_ = redLabel("Label8", "Traditional Arabic");
+  redLines("Label7", {6960, 10680, 4215, 375}, "Label8", {6960, 11040, 4215, 375}, "Traditional Arabic");
+  emblem({15120, 10260, 1050, 1095});
 
-  auto* logo = new QLabel(this);
-  logo->setPixmap(resultsLogoPixmap());
-  logo->setScaledContents(true);
-  place(logo, "logo", 15120, 10260, 1050, 1095);
-
-  for (QWidget* w : std::initializer_list<QWidget*>{command3D4_, text1_, text2_}) w->installEventFilter(this);
-  setTabOrder(command3D4_, text1_);
-  setTabOrder(text1_, text2_);
+  takeKeysFrom({picCourt_});
 }
 
 Canvas& BsvResultsWindow::courtCanvas() {
@@ -220,37 +150,23 @@ const Canvas& BsvResultsWindow::court() const {
 
 bool BsvResultsWindow::legendShown() const { return picture1_->isVisibleTo(this) && label3_->isVisibleTo(this); }
 
-void BsvResultsWindow::showEvent(QShowEvent* e) {
-  Form::showEvent(e);
-  layoutPass();
-  command3D4_->setFocus();
-}
-
-void BsvResultsWindow::resizeEvent(QResizeEvent* e) {
-  Form::resizeEvent(e);
-  if (isVisible()) layoutPass();
-}
-
-void BsvResultsWindow::layoutPass() {
-  if (inLayout_) return;
-  inLayout_ = true;
-  SharedState& s = state();
-  ResizeForm(this, true);
-
+int BsvResultsWindow::courtHeightPx() const {
   // The court: the screen's height times its short/long ratio, 1.255 times as wide; the
   // window 1.287 times the court's height, and 1.287 times as wide as high.
+  const SharedState& s = state();
   double courtTwips = s.ScreenHeightMm * s.ScreenShortLongRatio * s.TwipsPerMmY;
   if (!(courtTwips > 0) && ctx().screen) courtTwips = 0.56 * ctx().screen->heightTwips();
-  const int ch = std::max(1, roundToInt32(courtTwips / twipsPerPxY()));
-  const int cw = std::max(1, roundToInt32(ch * kCourtAspect));
-  const int wh = roundToInt32(ch * kWindowToCourt);
-  const int ww = roundToInt32(wh * kWindowToCourt);
-  if (wh > 0 && size() != QSize(ww, wh)) {
-    setFixedSize(ww, wh);
-    ResizeForm(this, true);
-  }
-  centreOnScreen();
+  return std::max(1, roundToInt32(courtTwips / twipsPerPxY()));
+}
 
+QSize BsvResultsWindow::sizeOnScreen() const {
+  const int wh = roundToInt32(courtHeightPx() * kWindowToCourt);
+  return {roundToInt32(wh * kWindowToCourt), wh};
+}
+
+void BsvResultsWindow::layoutOwn() {
+  const int ch = courtHeightPx();
+  const int cw = std::max(1, roundToInt32(ch * kCourtAspect));
   const double sx = width() / (kDesignWidthTwips / twipsPerPxX());
   const double sy = height() / (kDesignHeightTwips / twipsPerPxY());
   const QPoint at(roundToInt32(kCourtLeftTwips / twipsPerPxX() * sx), roundToInt32(kCourtTopTwips / twipsPerPxY() * sy));
@@ -266,7 +182,6 @@ void BsvResultsWindow::layoutPass() {
   if (legendCanvas_.size() != legendSize) legendCanvas_.resize(legendSize);
 
   drawShownTest();
-  inLayout_ = false;
 }
 
 void BsvResultsWindow::ensureGrid() {
@@ -305,57 +220,13 @@ void BsvResultsWindow::ShowTestData() {
   label14_->setText(l.date);
   label15_->setText(l.testTime);
   label16_->setText(l.fileName);
-
-  // Filling the note boxes is no edit.
-  filling_ = true;
-  const int col = s.ShownTestIndex;
-  text1_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteA, col)));
-  text2_->setPlainText(noteBoxText(s.TestInfo.get(s.TestInfo.NoteB, col)));
-  filling_ = false;
-
-  label7_->setText(Shrink(s.EncodedViewLabel).value_or(QString()));
-  label8_->setText(s.HospitalName);
+  showNotes();
 }
 
 void BsvResultsWindow::RefreshForm() { drawShownTest(); }
 
 void BsvResultsWindow::refreshFromState() {
   if (isVisible() && !isClosing()) RefreshForm();
-}
-
-void BsvResultsWindow::noteChanged(QPlainTextEdit* box, bool comment) {
-  if (filling_) return;
-  SharedState& s = state();
-  // A note belongs to a test held; typed on an index that names none, it is kept nowhere.
-  if (s.ShownTestIndex < 0 || s.ShownTestIndex >= s.TestCount) return;
-  // NoteA is the Diagnosis box here.
-  storeNote(s, comment, box->toPlainText(), UnsavedFlag::Field);
-}
-
-bool BsvResultsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  state().LineBreak = QStringLiteral("\r\n");
-  if (isCommandKey(key)) {
-    ResultKeyDown(key);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    // Escape leaves from the exit button and the note boxes; on the court it does nothing.
-    if (watched == command3D4_ || watched == text1_ || watched == text2_) CloseResults();
-    return true;
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void BsvResultsWindow::keyPressEvent(QKeyEvent* e) {
-  state().LineBreak = QStringLiteral("\r\n");
-  if (isCommandKey(e->key())) {
-    ResultKeyDown(e->key());
-    return;
-  }
-  if (e->key() == Qt::Key_Escape) return;
-  Form::keyPressEvent(e);
 }
 
 ResultCommands BsvResultsWindow::commands() {

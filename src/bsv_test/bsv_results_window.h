@@ -13,13 +13,12 @@
 
 #include "bsv_test/bsv_field_area.h"
 #include "chart_results/result_commands.h"
+#include "chart_results/results_frame.h"
 #include "platform/canvas.h"
-#include "platform/form.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace evu {
@@ -37,13 +36,11 @@ QString bsvFileNameLine(const SharedState& state);
 // The six lines of the help box.
 QStringList bsvHelpLines();
 
-class BsvResultsWindow : public Form {
+class BsvResultsWindow : public ResultsFrame {
   Q_OBJECT
  public:
   explicit BsvResultsWindow(AppContext& ctx);
 
-  // Layout and first drawing (also on every resize).
-  void layoutPass();
   // The shown test again, in place: the court back to its grid, data, outline and area.
   void RefreshForm();
   // The frame's labels, the notes and the red labels (stamps the testing time of a test
@@ -65,21 +62,23 @@ class BsvResultsWindow : public Form {
   bool legendShown() const;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window sized from the court, and the court, its frame and the legend placed and
+  // drawn (the end of every layout pass).
+  QSize sizeOnScreen() const override;
+  void layoutOwn() override;
+  void commandKey(int key) override { ResultKeyDown(key); }
+  void exitAsked() override { CloseResults(); }
   bool queryClose() override;
 
  private:
   void buildControls();
   Canvas& courtCanvas();
+  int courtHeightPx() const;
   void ensureGrid();
   void drawShownTest();
   ResultCommands commands();
   void moveTo(int index);
   void toggleHatching();
-  void noteChanged(QPlainTextEdit* box, bool comment);
   void leave();
   void setPrintingControlsVisible(bool visible);
 
@@ -97,15 +96,9 @@ class BsvResultsWindow : public Form {
          *label13_ = nullptr, *label14_ = nullptr, *label15_ = nullptr, *label16_ = nullptr;
   QLabel* label3_ = nullptr;    // "Area of BSV"
   QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
-  QLabel* label7_ = nullptr;    // the fixed label text
-  QLabel* label8_ = nullptr;    // the hospital
-  QPlainTextEdit* text1_ = nullptr;  // Diagnosis (note A)
-  QPlainTextEdit* text2_ = nullptr;  // Comment (note B)
   QPushButton* command3D4_ = nullptr;
 
   int gridDrawCount_ = 0;
-  bool filling_ = false;
-  bool inLayout_ = false;
   bool leaving_ = false;
 };
 
