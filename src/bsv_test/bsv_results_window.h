@@ -16,11 +16,6 @@
 #include "chart_results/results_frame.h"
 #include "platform/canvas.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
 namespace evu {
 
 // Title of every box of the window.

@@ -12,6 +12,11 @@
 //
 // A window keeps its own numbers, texts and drawing: where its controls stand, what its
 // data labels say, what it draws in its pictures, its commands and how it is left.
+//
+// The frame lives here in chart_results/, with result_commands, result_rules and
+// results_look, which all four windows share as well: the folder comes before
+// deviation_test/, bsv_test/ and ufof_test/ in the link order, so each of them builds its
+// results window on it.
 #include <QColor>
 #include <QSize>
 #include <initializer_list>

@@ -12,12 +12,6 @@
 #include "chart_results/result_commands.h"
 #include "chart_results/results_frame.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QFrame;
-class QGroupBox;
-
 namespace evu {
 
 class ResultsWindow : public ResultsFrame {

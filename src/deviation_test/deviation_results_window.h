@@ -15,12 +15,6 @@
 #include "chart_results/results_frame.h"
 #include "deviation_test/deviation_chart.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace evu {
 
 class DeviationResultsWindow : public ResultsFrame {

@@ -13,12 +13,6 @@
 #include "chart_results/results_frame.h"
 #include "platform/canvas.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace evu {
 
 class UfofResultsWindow : public ResultsFrame {
