@@ -64,7 +64,9 @@ QStringList bsvHelpLines() {
 
 BsvResultsWindow::BsvResultsWindow(AppContext& ctx)
     : ResultsFrame(ctx, QStringLiteral("BSVShow2"), QStringLiteral("Velmo EVU - Field of BSV"),
+                   // A newest test not yet run has no points to show: Insert refuses it.
                    {.windowTakesKeys = true,
+                    .insert = InsertPolicy::RefuseIncompleteNewest,
                     .diagnosisHoldsNoteA = true,
                     .notesUnsaved = UnsavedFlag::Field,
                     .notesOnHeldTestOnly = true}) {
@@ -237,32 +239,7 @@ ResultCommands BsvResultsWindow::commands() {
   return cmd;
 }
 
-void BsvResultsWindow::ResultKeyDown(int key) {
-  state().LineBreak = QStringLiteral("\r\n");
-  const ResultCommands cmd = commands();
-  QPointer<BsvResultsWindow> self(this);
-  const auto show = [self](int index) {
-    if (self) self->moveTo(index);
-  };
-  switch (key) {
-    case Qt::Key_F1: cmd.help(bsvHelpLines()); break;
-    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
-    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
-    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
-    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
-    // A newest test not yet run has no points to show: it is refused.
-    case Qt::Key_Insert: cmd.insert(InsertPolicy::RefuseIncompleteNewest, show); break;
-    case Qt::Key_F7: toggleHatching(); break;
-    case Qt::Key_F9: PrForm(); break;
-    case Qt::Key_F10:
-      cmd.save([self]() {
-        // The file name follows a save at once.
-        if (self) self->label16_->setText(bsvFileNameLine(self->state()));
-      });
-      break;
-    default: break;
-  }
-}
+void BsvResultsWindow::showSaved() { label16_->setText(bsvFileNameLine(state())); }
 
 void BsvResultsWindow::moveTo(int index) {
   state().ShownTestIndex = index;

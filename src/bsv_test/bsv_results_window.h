@@ -42,7 +42,7 @@ class BsvResultsWindow : public ResultsFrame {
   // just finished, once).
   void ShowTestData();
   // The keys of the window, whichever of its controls has the focus.
-  void ResultKeyDown(int key);
+  void ResultKeyDown(int key) { handleKey(key); }
   // Exit button, Escape and the close box: the save question, then back to mainB.
   void CloseResults();
   // F9: the window printed without its exit button and help hint.
@@ -61,8 +61,13 @@ class BsvResultsWindow : public ResultsFrame {
   // drawn (the end of every layout pass).
   QSize sizeOnScreen() const override;
   void layoutOwn() override;
-  void commandKey(int key) override { ResultKeyDown(key); }
   void exitAsked() override { CloseResults(); }
+  ResultCommands commands() override;
+  QStringList helpLines() const override { return bsvHelpLines(); }
+  void moveTo(int index) override;
+  void switchView() override { toggleHatching(); }
+  void printPage() override { PrForm(); }
+  void showSaved() override;
   bool queryClose() override;
 
  private:
@@ -71,8 +76,6 @@ class BsvResultsWindow : public ResultsFrame {
   int courtHeightPx() const;
   void ensureGrid();
   void drawShownTest();
-  ResultCommands commands();
-  void moveTo(int index);
   void toggleHatching();
   void leave();
   void setPrintingControlsVisible(bool visible);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "chart_results/results_look.h"
@@ -263,7 +264,7 @@ bool ResultsFrame::eventFilter(QObject* watched, QEvent* event) {
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (rules_.anyKeyResetsLineBreak) state().LineBreak = QStringLiteral("\r\n");
   if (isCommandKey(key)) {
-    commandKey(key);
+    handleKey(key);
     return true;
   }
   if (key == Qt::Key_Escape) {
@@ -274,6 +275,31 @@ bool ResultsFrame::eventFilter(QObject* watched, QEvent* event) {
   return Form::eventFilter(watched, event);
 }
 
+void ResultsFrame::handleKey(int key) {
+  state().LineBreak = QStringLiteral("\r\n");
+  const ResultCommands cmd = commands();
+  QPointer<ResultsFrame> self(this);
+  const auto show = [self](int index) {
+    if (self) self->moveTo(index);
+  };
+  switch (key) {
+    case Qt::Key_F1: cmd.help(helpLines()); break;
+    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
+    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
+    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
+    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
+    case Qt::Key_Insert: cmd.insert(rules_.insert, show); break;
+    case Qt::Key_F7: switchView(); break;
+    case Qt::Key_F9: printPage(); break;
+    case Qt::Key_F10:
+      cmd.save([self]() {
+        if (self) self->showSaved();
+      });
+      break;
+    default: break;
+  }
+}
+
 void ResultsFrame::keyPressEvent(QKeyEvent* e) {
   if (!rules_.windowTakesKeys) {
     Form::keyPressEvent(e);
@@ -281,7 +307,7 @@ void ResultsFrame::keyPressEvent(QKeyEvent* e) {
   }
   state().LineBreak = QStringLiteral("\r\n");
   if (isCommandKey(e->key())) {
-    commandKey(e->key());
+    handleKey(e->key());
     return;
   }
   if (e->key() == Qt::Key_Escape) return;  // the window itself does not leave on Escape

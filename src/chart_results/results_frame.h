@@ -19,8 +19,10 @@
 // results window on it.
 #include <QColor>
 #include <QSize>
+#include <QStringList>
 #include <initializer_list>
 
+#include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "platform/form.h"
 
@@ -39,6 +41,10 @@ class ResultsFrame : public Form {
   // The layout pass: the window sized for the screen, scaled and centred, then its own
   // controls placed and the shown test drawn.
   void layoutPass();
+  // A command key, as the key filter runs it: F1 the help box; Page Up, Page Down, Home
+  // and End move among the tests, Insert asks for a test's number; F7 the window's own
+  // switch; F9 prints; F10 saves.
+  void handleKey(int key);
 
  protected:
   // What differs in how the windows take keys and keep notes.
@@ -46,6 +52,7 @@ class ResultsFrame : public Form {
     bool f7Key = true;                  // F7 is one of the command keys
     bool anyKeyResetsLineBreak = true;  // every key pressed in a control resets LineBreak
     bool windowTakesKeys = false;       // the window itself runs the command keys (Escape there does nothing)
+    InsertPolicy insert = InsertPolicy::ShowAnyTest;
     bool diagnosisHoldsNoteA = false;   // else the Comment box holds NoteA
     UnsavedFlag notesUnsaved = UnsavedFlag::Chart;
     bool notesOnHeldTestOnly = false;  // a note typed on an index that names no test is kept nowhere
@@ -69,10 +76,20 @@ class ResultsFrame : public Form {
   virtual QSize sizeOnScreen() const;
   // Places what the frame does not and draws the shown test (the end of the layout pass).
   virtual void layoutOwn() = 0;
-  // A command key (F1, Page Up, Page Down, Home, End, Insert, F7 where it is one, F9, F10).
-  virtual void commandKey(int key) = 0;
   // Escape from the exit button or a note box, and the exit button.
   virtual void exitAsked() = 0;
+  // The window's commands: its titles, save dialog and rules.
+  virtual ResultCommands commands() = 0;
+  // The lines of the F1 box.
+  virtual QStringList helpLines() const = 0;
+  // Shows the test at `index` in place (a move, Insert).
+  virtual void moveTo(int index) = 0;
+  // F7, where the window has it.
+  virtual void switchView() {}
+  // F9.
+  virtual void printPage() = 0;
+  // After the save dialog of F10 has gone: the file name shown follows a save at once.
+  virtual void showSaved() = 0;
 
   // Builders, each placing its control at its design place (objectName `name`).
   void place(QWidget* w, const char* name, Place at);

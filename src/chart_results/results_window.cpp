@@ -27,7 +27,9 @@ constexpr double kDesignHeightTwips = 11565;
 }  // namespace
 
 ResultsWindow::ResultsWindow(AppContext& ctx)
-    : ResultsFrame(ctx, QStringLiteral("dou2"), QStringLiteral("Velmo EVU - Plot Eye Movements (PEM)"), {}) {
+    : ResultsFrame(ctx, QStringLiteral("dou2"), QStringLiteral("Velmo EVU - Plot Eye Movements (PEM)"),
+                   // A newest test missing an eye shows what it has on Insert.
+                   {.insert = InsertPolicy::ShowAnyTest}) {
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
   // The muscle graphs start from their own default each time the window loads.
@@ -170,40 +172,19 @@ void ResultsWindow::drawMuscleLabels() {
   drawBothEyeMuscleLabels(*picture1_, false);
 }
 
-void ResultsWindow::handleKey(int key) {
+QStringList ResultsWindow::helpLines() const {
+  return {QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
+          QStringLiteral("2. Press F7 to switch view to the classic method"),
+          QStringLiteral("3. Press F9 to PRINT the test displayed"),
+          QStringLiteral("4. Press F10 to SAVE File"),
+          QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
+          QStringLiteral("6. Press INSERT to enter the test number to view")};
+}
+
+void ResultsWindow::switchView() {
   SharedState& s = state();
-  s.LineBreak = QStringLiteral("\r\n");
-  const ResultCommands cmd = commands();
-  auto show = [this](int index) { moveTo(index); };
-  switch (key) {
-    case Qt::Key_F1:
-      cmd.help({QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
-                QStringLiteral("2. Press F7 to switch view to the classic method"),
-                QStringLiteral("3. Press F9 to PRINT the test displayed"),
-                QStringLiteral("4. Press F10 to SAVE File"),
-                QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
-                QStringLiteral("6. Press INSERT to enter the test number to view")});
-      break;
-    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
-    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
-    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
-    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
-    // A newest test missing an eye shows what it has.
-    case Qt::Key_Insert: cmd.insert(InsertPolicy::ShowAnyTest, show); break;
-    case Qt::Key_F7:
-      s.ChartViewMode = s.ChartViewMode == -1 ? 0 : -1;
-      moveTo(s.ShownTestIndex);
-      break;
-    case Qt::Key_F9: printWindow(); break;
-    case Qt::Key_F10: {
-      QPointer<ResultsWindow> self(this);
-      cmd.save([self]() {
-        if (self) self->showTestData();  // the file name follows the save at once
-      });
-      break;
-    }
-    default: break;
-  }
+  s.ChartViewMode = s.ChartViewMode == -1 ? 0 : -1;
+  moveTo(s.ShownTestIndex);
 }
 
 ResultCommands ResultsWindow::commands() { return {ctx(), kTitle, QStringLiteral("Save2")}; }

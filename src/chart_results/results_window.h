@@ -25,8 +25,7 @@ class ResultsWindow : public ResultsFrame {
   // How many times the panels' grid was drawn rather than copied (for tests).
   int gridDrawCount() const { return grid_.drawCount(); }
 
-  // Commands, as the keys and buttons run them.
-  void handleKey(int key);
+  // Commands, as the keys (handleKey) and buttons run them.
   void exitWindow();
   void suggestDiagnosis();
   void viewGraphs();
@@ -41,8 +40,13 @@ class ResultsWindow : public ResultsFrame {
 
  protected:
   void layoutOwn() override;
-  void commandKey(int key) override { handleKey(key); }
   void exitAsked() override { exitWindow(); }
+  ResultCommands commands() override;
+  QStringList helpLines() const override;
+  void moveTo(int index) override;
+  void switchView() override;  // the classic view and back
+  void printPage() override { printWindow(); }
+  void showSaved() override { showTestData(); }
   bool queryClose() override;
 
  private:
@@ -50,8 +54,6 @@ class ResultsWindow : public ResultsFrame {
   void drawPanels();
   void showTestData();
   void drawMuscleLabels();
-  void moveTo(int index);
-  ResultCommands commands();
   void leave();
   bool analysisAllowed();
   void setPrintingControlsVisible(bool visible);

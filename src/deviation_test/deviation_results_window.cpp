@@ -28,7 +28,8 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 DeviationResultsWindow::DeviationResultsWindow(AppContext& ctx)
     : ResultsFrame(ctx, QStringLiteral("DTorsion7"), QStringLiteral("Velmo EVU - Torsion and Deviation Measurements"),
-                   {.anyKeyResetsLineBreak = false}) {
+                   // A newest test not yet run holds no readings to show: Insert refuses it.
+                   {.anyKeyResetsLineBreak = false, .insert = InsertPolicy::RefuseIncompleteNewest}) {
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
 }
@@ -181,43 +182,22 @@ void DeviationResultsWindow::showTestData() {
 
 ResultCommands DeviationResultsWindow::commands() { return {ctx(), kTitle, QStringLiteral("SaveTorsion")}; }
 
-void DeviationResultsWindow::handleKey(int key) {
+QStringList DeviationResultsWindow::helpLines() const {
+  return {QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
+          QStringLiteral("2. Press F7 toggle measurements in degrees or prims diopters"),
+          QStringLiteral("3. Press F9 to PRINT (the test number displayed will be printed)"),
+          QStringLiteral("4. Press F10 to SAVE File"),
+          QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
+          QStringLiteral("6. Press INSERT to enter the test number to view")};
+}
+
+void DeviationResultsWindow::switchView() {
   SharedState& s = state();
-  s.LineBreak = QStringLiteral("\r\n");
-  const ResultCommands cmd = commands();
-  auto show = [this](int index) { moveTo(index); };
-  switch (key) {
-    case Qt::Key_F1:
-      cmd.help({QStringLiteral("1. Press ESCAPE or click the 'Exit' button to return to the main menu"),
-                QStringLiteral("2. Press F7 toggle measurements in degrees or prims diopters"),
-                QStringLiteral("3. Press F9 to PRINT (the test number displayed will be printed)"),
-                QStringLiteral("4. Press F10 to SAVE File"),
-                QStringLiteral("5. Press page UP, page DOWN, HOME or END to move between tests"),
-                QStringLiteral("6. Press INSERT to enter the test number to view")});
-      break;
-    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
-    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
-    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
-    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
-    // A newest test not yet run holds no readings to show: it is refused.
-    case Qt::Key_Insert: cmd.insert(InsertPolicy::RefuseIncompleteNewest, show); break;
-    case Qt::Key_F7:
-      s.DeviationViewInPd = s.DeviationViewInPd == -1 ? 0 : -1;
-      // The other unit on the same test, from the boxes as designed.
-      rightStyle_ = BoxStyle();
-      leftStyle_ = BoxStyle();
-      redrawResults();
-      break;
-    case Qt::Key_F9: printWindow(); break;
-    case Qt::Key_F10: {
-      QPointer<DeviationResultsWindow> self(this);
-      cmd.save([self]() {
-        if (self) self->showTestData();
-      });
-      break;
-    }
-    default: break;
-  }
+  s.DeviationViewInPd = s.DeviationViewInPd == -1 ? 0 : -1;
+  // The other unit on the same test, from the boxes as designed.
+  rightStyle_ = BoxStyle();
+  leftStyle_ = BoxStyle();
+  redrawResults();
 }
 
 void DeviationResultsWindow::refreshFromState() {

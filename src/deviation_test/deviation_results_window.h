@@ -27,8 +27,7 @@ class DeviationResultsWindow : public ResultsFrame {
   // How many times a grid was drawn rather than copied (for tests and the benchmark).
   int gridDrawCount() const { return curvedGrid_.drawCount() + circularGrid_.drawCount(); }
 
-  // Commands, as the keys and buttons run them.
-  void handleKey(int key);
+  // Commands, as the keys (handleKey) and the exit button run them.
   void exitWindow();
   void printWindow();  // F9
   // A load or clear while the window is open: the shown test again, from the state.
@@ -42,8 +41,13 @@ class DeviationResultsWindow : public ResultsFrame {
 
  protected:
   void layoutOwn() override;
-  void commandKey(int key) override { handleKey(key); }
   void exitAsked() override { exitWindow(); }
+  ResultCommands commands() override;
+  QStringList helpLines() const override;
+  void moveTo(int index) override;
+  void switchView() override;  // degrees and prism dioptres
+  void printPage() override { printWindow(); }
+  void showSaved() override { showTestData(); }
   bool queryClose() override;
 
  private:
@@ -60,10 +64,8 @@ class DeviationResultsWindow : public ResultsFrame {
   void showTestData();
   void drawCharts();
   void drawChart(ChartPicture* box, BoxStyle& style, bool rightEye, DeviationGrid grid);
-  void moveTo(int index);
   void leave();
   void setPrintingControlsVisible(bool visible);
-  ResultCommands commands();
 
   ChartPicture* picCourt_ = nullptr;  // right eye
   ChartPicture* picture1_ = nullptr;  // left eye

@@ -197,30 +197,9 @@ ResultCommands UfofResultsWindow::commands() {
   return cmd;
 }
 
-void UfofResultsWindow::ResultKeyDown(int key) {
-  state().LineBreak = QStringLiteral("\r\n");
-  const ResultCommands cmd = commands();
-  QPointer<UfofResultsWindow> self(this);
-  const auto show = [self](int index) {
-    if (self) self->moveTo(index);
-  };
-  switch (key) {
-    case Qt::Key_F1: cmd.help(ufofHelpLines()); break;
-    case Qt::Key_PageUp: cmd.move(MoveKind::PageUp, show); break;
-    case Qt::Key_PageDown: cmd.move(MoveKind::PageDown, show); break;
-    case Qt::Key_Home: cmd.move(MoveKind::Home, show); break;
-    case Qt::Key_End: cmd.move(MoveKind::End, show); break;
-    case Qt::Key_Insert: cmd.insert(InsertPolicy::ShowAnyTest, show); break;
-    case Qt::Key_F9: PrForm(); break;
-    case Qt::Key_F10:
-      cmd.save([self]() {
-        // The file name follows a save at once.
-        if (self) self->label12_->setText(ufofFileNameLine(self->state()));
-      });
-      break;
-    default: break;
-  }
-}
+QStringList UfofResultsWindow::helpLines() const { return ufofHelpLines(); }
+
+void UfofResultsWindow::showSaved() { label12_->setText(ufofFileNameLine(state())); }
 
 void UfofResultsWindow::moveTo(int index) {
   state().ShownTestIndex = index;

@@ -26,7 +26,7 @@ class UfofResultsWindow : public ResultsFrame {
   // of a test just finished, once).
   void ShowTestData();
   // The keys of the window, whichever of its controls has the focus.
-  void ResultKeyDown(int key);
+  void ResultKeyDown(int key) { handleKey(key); }
   // Exit button, Escape and the close box: the save question, then back to mainB.
   void CloseResults();
   // F9: the window printed without its exit button and help hint.
@@ -46,16 +46,18 @@ class UfofResultsWindow : public ResultsFrame {
  protected:
   // Layout and first drawing (the end of every layout pass).
   void layoutOwn() override;
-  void commandKey(int key) override { ResultKeyDown(key); }
   void exitAsked() override { CloseResults(); }
+  ResultCommands commands() override;
+  QStringList helpLines() const override;
+  void moveTo(int index) override;
+  void printPage() override { PrForm(); }
+  void showSaved() override;
   bool queryClose() override;
 
  private:
   void buildControls();
   void drawGridsIfNeeded(int side);
   void drawShownTest();
-  ResultCommands commands();
-  void moveTo(int index);
   void leave();
   void setPrintingControlsVisible(bool visible);
 
