@@ -11,7 +11,6 @@
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
 #include "common/shared_state.h"
-#include "shell/print_request.h"
 
 namespace evu {
 
@@ -69,7 +68,9 @@ BsvResultsWindow::BsvResultsWindow(AppContext& ctx)
                     .insert = InsertPolicy::RefuseIncompleteNewest,
                     .diagnosisHoldsNoteA = true,
                     .notesUnsaved = UnsavedFlag::Field,
-                    .notesOnHeldTestOnly = true}) {
+                    .notesOnHeldTestOnly = true,
+                    .focusAfterPrint = false,
+                    .settleAfterPrint = true}) {
   for (Canvas* c : {&courtNormal_, &courtReversed_, &legendCanvas_}) c->setBackColor(Qt::white);
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
@@ -115,7 +116,7 @@ void BsvResultsWindow::buildControls() {
             {"Label4", {13155, 6840, 1575, 375}, "Text2", {13125, 7320, 3225, 1095}}, Qt::black,
             QColor(255, 192, 192));
 
-  label1_0_ = helpHint({14040, 9600, 1695, 255}, 8.25);
+  helpHint({14040, 9600, 1695, 255}, 8.25);
   command3D4_ = exitButtonAt("Command3D4", {13710, 10320, 1095, 1065});
 
   picture1_ = new CanvasView(this);
@@ -253,22 +254,7 @@ void BsvResultsWindow::toggleHatching() {
   RefreshForm();
 }
 
-void BsvResultsWindow::setPrintingControlsVisible(bool visible) {
-  command3D4_->setVisible(visible);
-  label1_0_->setVisible(visible);
-}
-
-void BsvResultsWindow::PrForm() {
-  // The page shows the window without its exit button and the help hint.
-  setPrintingControlsVisible(false);
-  ctx().app->processEvents();
-  QPointer<BsvResultsWindow> self(this);
-  requestPrint(ctx(), this, QStringLiteral("BSV"), [self]() {
-    if (!self) return;
-    self->setPrintingControlsVisible(true);
-    self->ctx().app->processEvents();
-  });
-}
+void BsvResultsWindow::PrForm() { printAs(QStringLiteral("BSV")); }
 
 void BsvResultsWindow::CloseResults() {
   if (leaving_ || isClosing()) return;

@@ -78,7 +78,6 @@ class BsvResultsWindow : public ResultsFrame {
   void drawShownTest();
   void toggleHatching();
   void leave();
-  void setPrintingControlsVisible(bool visible);
 
   // One court picture per hatching, each with its own kept grid.
   Canvas courtNormal_, courtReversed_;
@@ -93,7 +92,6 @@ class BsvResultsWindow : public ResultsFrame {
   QLabel *label9_ = nullptr, *label10_ = nullptr, *label11_0_ = nullptr, *label12_ = nullptr,
          *label13_ = nullptr, *label14_ = nullptr, *label15_ = nullptr, *label16_ = nullptr;
   QLabel* label3_ = nullptr;    // "Area of BSV"
-  QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
   QPushButton* command3D4_ = nullptr;
 
   int gridDrawCount_ = 0;

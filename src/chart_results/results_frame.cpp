@@ -12,6 +12,7 @@
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
 #include "common/text_codec.h"
+#include "shell/print_request.h"
 #include "shell/resizer.h"
 
 namespace evu {
@@ -88,11 +89,11 @@ QLabel* ResultsFrame::dataLabel(QGroupBox* frame, const char* name, Place at, do
 }
 
 QLabel* ResultsFrame::helpHint(Place at, double points) {
-  auto* hint = new QLabel(QStringLiteral("Press F1 For Help"), this);
-  hint->setFont(designFont("MS Sans Serif", points, true));
-  setDesignColours(hint, QColor(192, 0, 0), QColor(128, 255, 128));
-  place(hint, "Label1_0", at);
-  return hint;
+  hint_ = new QLabel(QStringLiteral("Press F1 For Help"), this);
+  hint_->setFont(designFont("MS Sans Serif", points, true));
+  setDesignColours(hint_, QColor(192, 0, 0), QColor(128, 255, 128));
+  place(hint_, "Label1_0", at);
+  return hint_;
 }
 
 QPushButton* ResultsFrame::exitButtonAt(const char* name, Place at) {
@@ -156,6 +157,26 @@ void ResultsFrame::takeKeysFrom(std::initializer_list<QWidget*> more) {
   for (QWidget* w : more) w->installEventFilter(this);
   setTabOrder(exit_, diagnosis_);
   setTabOrder(diagnosis_, comment_);
+}
+
+// ---- printing ----
+
+void ResultsFrame::setPrintingControlsVisible(bool visible) {
+  exit_->setVisible(visible);
+  for (QWidget* w : hiddenOnPage_) w->setVisible(visible);
+  hint_->setVisible(visible);
+}
+
+void ResultsFrame::printAs(const QString& kind) {
+  setPrintingControlsVisible(false);
+  ctx().app->processEvents();
+  QPointer<ResultsFrame> self(this);
+  requestPrint(ctx(), this, kind, [self]() {
+    if (!self) return;
+    self->setPrintingControlsVisible(true);
+    if (self->rules_.focusAfterPrint) self->exit_->setFocus();
+    if (self->rules_.settleAfterPrint) self->ctx().app->processEvents();
+  });
 }
 
 // ---- layout ----

@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
@@ -56,6 +57,8 @@ class ResultsFrame : public Form {
     bool diagnosisHoldsNoteA = false;   // else the Comment box holds NoteA
     UnsavedFlag notesUnsaved = UnsavedFlag::Chart;
     bool notesOnHeldTestOnly = false;  // a note typed on an index that names no test is kept nowhere
+    bool focusAfterPrint = true;       // the exit button takes the focus back after F9
+    bool settleAfterPrint = false;     // pending events run once the print window has gone
   };
   // A design place in twips.
   struct Place {
@@ -86,7 +89,7 @@ class ResultsFrame : public Form {
   virtual void moveTo(int index) = 0;
   // F7, where the window has it.
   virtual void switchView() {}
-  // F9.
+  // F9 (the window's printAs).
   virtual void printPage() = 0;
   // After the save dialog of F10 has gone: the file name shown follows a save at once.
   virtual void showSaved() = 0;
@@ -113,6 +116,12 @@ class ResultsFrame : public Form {
   // The key filter on the exit button, the note boxes and `more`; the tab order from the
   // exit button through Diagnosis to Comment.
   void takeKeysFrom(std::initializer_list<QWidget*> more);
+  // Controls that leave the page with the exit button and the help hint.
+  void hiddenOnPage(std::initializer_list<QWidget*> more) { hiddenOnPage_.assign(more); }
+
+  // F9: the window printed as `kind` (see requestPrint), without its exit button, the
+  // help hint and what hiddenOnPage named; they come back once the print window has gone.
+  void printAs(const QString& kind);
 
   QPlainTextEdit* commentBox() const { return comment_; }
 
@@ -137,9 +146,12 @@ class ResultsFrame : public Form {
  private:
   bool isCommandKey(int key) const;
   void noteChanged(QPlainTextEdit* box);
+  void setPrintingControlsVisible(bool visible);
 
   Rules rules_;
   QPushButton* exit_ = nullptr;
+  QLabel* hint_ = nullptr;
+  std::vector<QWidget*> hiddenOnPage_;
   QPlainTextEdit* diagnosis_ = nullptr;
   QPlainTextEdit* comment_ = nullptr;
   QLabel* viewLine_ = nullptr;

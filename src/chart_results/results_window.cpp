@@ -13,7 +13,6 @@
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
-#include "shell/print_request.h"
 
 namespace evu {
 
@@ -72,7 +71,7 @@ void ResultsWindow::buildControls() {
   label12_ = data("Label12", {225, 1845, 2790, 375});
   label8_ = data("Label8", {3105, 1890, 2535, 375});
 
-  label1_0_ = helpHint({13365, 8235, 1695, 255}, 9.75);
+  helpHint({13365, 8235, 1695, 255}, 9.75);
   noteBoxes({"Label11_1", {6600, 8520, 1455, 255}, "Text5", {6600, 8880, 3255, 1215}},
             {"Label1_1", {10320, 8520, 1215, 255}, "Text1", {10320, 8880, 3255, 1215}}, QColor(0, 128, 128),
             Qt::white);
@@ -97,6 +96,8 @@ void ResultsWindow::buildControls() {
   // The keys act while one of the five focusable controls has the focus; the two
   // analysis buttons come last in the tab order.
   takeKeysFrom({command1_, command2_});
+  // The page shows the window without any of its buttons.
+  hiddenOnPage({command1_, command2_});
   setTabOrder(commentBox(), command2_);
   setTabOrder(command2_, command1_);
 }
@@ -197,21 +198,8 @@ void ResultsWindow::moveTo(int index) {
   redraw();
 }
 
-void ResultsWindow::setPrintingControlsVisible(bool visible) {
-  for (QWidget* w : std::initializer_list<QWidget*>{command3D1_, command1_, command2_, label1_0_}) w->setVisible(visible);
-}
-
 void ResultsWindow::printWindow() {
-  // The page shows the window without its buttons and the help hint.
-  setPrintingControlsVisible(false);
-  ctx().app->processEvents();
-  const QString kind = state().TestKind == QLatin1String("Velmo") ? QStringLiteral("Velmo") : QStringLiteral("Quor");
-  QPointer<ResultsWindow> self(this);
-  requestPrint(ctx(), this, kind, [self]() {
-    if (!self) return;
-    self->setPrintingControlsVisible(true);
-    self->command3D1_->setFocus();
-  });
+  printAs(state().TestKind == QLatin1String("Velmo") ? QStringLiteral("Velmo") : QStringLiteral("Quor"));
 }
 
 bool ResultsWindow::analysisAllowed() {

@@ -56,7 +56,6 @@ class ResultsWindow : public ResultsFrame {
   void drawMuscleLabels();
   void leave();
   bool analysisAllowed();
-  void setPrintingControlsVisible(bool visible);
 
   ChartPicture* picCourt_ = nullptr;
   ChartPicture* picture1_ = nullptr;
@@ -69,7 +68,6 @@ class ResultsWindow : public ResultsFrame {
   QLabel *label3_ = nullptr, *label4_ = nullptr, *label5_ = nullptr, *label6_ = nullptr,
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
          *label11_0_ = nullptr, *label12_ = nullptr;
-  QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
   QPushButton* command3D1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;

@@ -9,7 +9,6 @@
 #include "shell/leave_rules.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
-#include "shell/print_request.h"
 
 namespace evu {
 
@@ -209,22 +208,7 @@ void DeviationResultsWindow::moveTo(int index) {
   redrawResults();
 }
 
-void DeviationResultsWindow::setPrintingControlsVisible(bool visible) {
-  command3D1_->setVisible(visible);
-  label1_0_->setVisible(visible);
-}
-
-void DeviationResultsWindow::printWindow() {
-  // The page shows the window without its exit button and the help hint.
-  setPrintingControlsVisible(false);
-  ctx().app->processEvents();
-  QPointer<DeviationResultsWindow> self(this);
-  requestPrint(ctx(), this, QStringLiteral("Torsion"), [self]() {
-    if (!self) return;
-    self->setPrintingControlsVisible(true);
-    self->command3D1_->setFocus();
-  });
-}
+void DeviationResultsWindow::printWindow() { printAs(QStringLiteral("Torsion")); }
 
 void DeviationResultsWindow::exitWindow() {
   QPointer<DeviationResultsWindow> self(this);

@@ -65,7 +65,6 @@ class DeviationResultsWindow : public ResultsFrame {
   void drawCharts();
   void drawChart(ChartPicture* box, BoxStyle& style, bool rightEye, DeviationGrid grid);
   void leave();
-  void setPrintingControlsVisible(bool visible);
 
   ChartPicture* picCourt_ = nullptr;  // right eye
   ChartPicture* picture1_ = nullptr;  // left eye

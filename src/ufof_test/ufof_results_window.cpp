@@ -11,7 +11,6 @@
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
-#include "shell/print_request.h"
 #include "ufof_test/ufof_drawing.h"
 #include "ufof_test/ufof_results_rules.h"
 
@@ -44,7 +43,8 @@ UfofResultsWindow::UfofResultsWindow(AppContext& ctx)
                    {.f7Key = false,
                     .windowTakesKeys = true,
                     .notesUnsaved = UnsavedFlag::Field,
-                    .notesOnHeldTestOnly = true}) {
+                    .notesOnHeldTestOnly = true,
+                    .settleAfterPrint = true}) {
   buildControls();
   resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
 }
@@ -98,7 +98,7 @@ void UfofResultsWindow::buildControls() {
             Qt::white);
   redLines("Label13", {6900, 9765, 3975, 300}, "Label2", {6900, 10125, 3975, 285});
   namePlate(QStringLiteral("Uni-ocular Field of Fixation (UFOF)"), {6855, 10530, 3585, 390});
-  label1_0_ = helpHint({12150, 10155, 1695, 255}, 9.75);
+  helpHint({12150, 10155, 1695, 255}, 9.75);
   command3D1_ = exitButtonAt("Command3D1", {14310, 8520, 1035, 1035});
   emblem({14400, 9840, 960, 1050});
 
@@ -206,23 +206,7 @@ void UfofResultsWindow::moveTo(int index) {
   RedrawTest();
 }
 
-void UfofResultsWindow::setPrintingControlsVisible(bool visible) {
-  command3D1_->setVisible(visible);
-  label1_0_->setVisible(visible);
-}
-
-void UfofResultsWindow::PrForm() {
-  // The page shows the window without its exit button and the help hint.
-  setPrintingControlsVisible(false);
-  ctx().app->processEvents();
-  QPointer<UfofResultsWindow> self(this);
-  requestPrint(ctx(), this, QStringLiteral("UFF"), [self]() {
-    if (!self) return;
-    self->setPrintingControlsVisible(true);
-    self->command3D1_->setFocus();
-    self->ctx().app->processEvents();
-  });
-}
+void UfofResultsWindow::PrForm() { printAs(QStringLiteral("UFF")); }
 
 void UfofResultsWindow::CloseResults() {
   if (leaving_ || isClosing()) return;

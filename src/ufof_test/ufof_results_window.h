@@ -59,7 +59,6 @@ class UfofResultsWindow : public ResultsFrame {
   void drawGridsIfNeeded(int side);
   void drawShownTest();
   void leave();
-  void setPrintingControlsVisible(bool visible);
 
   Canvas picCourtCanvas_;  // right eye
   Canvas picture1Canvas_;  // left eye
@@ -74,7 +73,6 @@ class UfofResultsWindow : public ResultsFrame {
   QLabel *label3_ = nullptr, *label4_ = nullptr, *label5_ = nullptr, *label6_ = nullptr,
          *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
          *label11_0_ = nullptr, *label12_ = nullptr, *label14_ = nullptr, *label15_ = nullptr;
-  QLabel* label1_0_ = nullptr;  // "Press F1 For Help"
   QPushButton* command3D1_ = nullptr;
 
   int gridsDrawn_ = 0;  // -1 once both grids stand at the pictures' present size
