@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
@@ -260,25 +259,12 @@ void BsvResultsWindow::CloseResults() {
   if (leaving_ || isClosing()) return;
   // The window closes once the file is really saved; a cancelled or failed save leaves
   // it open with the changes still unsaved.
-  QPointer<BsvResultsWindow> self(this);
-  commands().leave([self]() {
-    if (self) self->leave();
-  });
+  askThenLeave();
 }
 
 void BsvResultsWindow::leave() {
   leaving_ = true;
   handOver(this, menuAfterResults(state(), true));
-}
-
-bool BsvResultsWindow::queryClose() {
-  if (leaving_) return true;
-  // The close box leaves the way the exit button does, save question included.
-  QPointer<BsvResultsWindow> self(this);
-  ctx().app->post([self]() {
-    if (self) self->CloseResults();
-  });
-  return false;
 }
 
 }  // namespace evu

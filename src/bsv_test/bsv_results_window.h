@@ -68,7 +68,6 @@ class BsvResultsWindow : public ResultsFrame {
   void switchView() override { toggleHatching(); }
   void printPage() override { PrForm(); }
   void showSaved() override;
-  bool queryClose() override;
 
  private:
   void buildControls();
@@ -77,7 +76,7 @@ class BsvResultsWindow : public ResultsFrame {
   void ensureGrid();
   void drawShownTest();
   void toggleHatching();
-  void leave();
+  void leave() override;
 
   // One court picture per hatching, each with its own kept grid.
   Canvas courtNormal_, courtReversed_;
@@ -95,7 +94,6 @@ class BsvResultsWindow : public ResultsFrame {
   QPushButton* command3D4_ = nullptr;
 
   int gridDrawCount_ = 0;
-  bool leaving_ = false;
 };
 
 }  // namespace evu

@@ -179,6 +179,24 @@ void ResultsFrame::printAs(const QString& kind) {
   });
 }
 
+// ---- leaving ----
+
+void ResultsFrame::askThenLeave() {
+  QPointer<ResultsFrame> self(this);
+  commands().leave([self]() {
+    if (self) self->leave();
+  });
+}
+
+bool ResultsFrame::queryClose() {
+  if (leaving_) return true;
+  QPointer<ResultsFrame> self(this);
+  ctx().app->post([self]() {
+    if (self) self->exitAsked();
+  });
+  return false;
+}
+
 // ---- layout ----
 
 void ResultsFrame::showEvent(QShowEvent* e) {

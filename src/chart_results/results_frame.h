@@ -79,8 +79,10 @@ class ResultsFrame : public Form {
   virtual QSize sizeOnScreen() const;
   // Places what the frame does not and draws the shown test (the end of the layout pass).
   virtual void layoutOwn() = 0;
-  // Escape from the exit button or a note box, and the exit button.
+  // Escape from the exit button or a note box, the exit button and the close box.
   virtual void exitAsked() = 0;
+  // The window goes, showing the menu it belongs to (once the save question let it).
+  virtual void leave() = 0;
   // The window's commands: its titles, save dialog and rules.
   virtual ResultCommands commands() = 0;
   // The lines of the F1 box.
@@ -122,6 +124,14 @@ class ResultsFrame : public Form {
   // F9: the window printed as `kind` (see requestPrint), without its exit button, the
   // help hint and what hiddenOnPage named; they come back once the print window has gone.
   void printAs(const QString& kind);
+
+  // Leaving: the save question of the window's commands, then leave() when the window
+  // is to go.
+  void askThenLeave();
+  // The close box leaves the way the exit button does, question included; the close
+  // that leave() starts is let through.
+  bool queryClose() override;
+  bool leaving_ = false;  // set by leave()
 
   QPlainTextEdit* commentBox() const { return comment_; }
 

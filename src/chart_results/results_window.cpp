@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
@@ -235,25 +234,12 @@ void ResultsWindow::viewGraphs() {
 }
 
 void ResultsWindow::exitWindow() {
-  QPointer<ResultsWindow> self(this);
-  commands().leave([self]() {
-    if (self) self->leave();
-  });
+  askThenLeave();
 }
 
 void ResultsWindow::leave() {
   leaving_ = true;
   handOver(this, menuAfterResults(state(), false));
-}
-
-bool ResultsWindow::queryClose() {
-  if (leaving_) return true;
-  // The close box leaves the way the exit button does, question included.
-  QPointer<ResultsWindow> self(this);
-  ctx().app->post([self]() {
-    if (self) self->exitWindow();
-  });
-  return false;
 }
 
 }  // namespace evu

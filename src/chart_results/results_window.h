@@ -47,14 +47,13 @@ class ResultsWindow : public ResultsFrame {
   void switchView() override;  // the classic view and back
   void printPage() override { printWindow(); }
   void showSaved() override { showTestData(); }
-  bool queryClose() override;
 
  private:
   void buildControls();
   void drawPanels();
   void showTestData();
   void drawMuscleLabels();
-  void leave();
+  void leave() override;
   bool analysisAllowed();
 
   ChartPicture* picCourt_ = nullptr;
@@ -77,7 +76,6 @@ class ResultsWindow : public ResultsFrame {
   KeptGrid grid_{[this](ChartPicture& pic) { drawBothEyeGrid(pic, targetX_, targetY_); }};
   ChartPlot leftPlot_, rightPlot_;
   bool leftPlotted_ = false, rightPlotted_ = false;
-  bool leaving_ = false;
   bool busy_ = false;  // a modal window of ours is open over this one
 };
 

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
@@ -211,25 +210,12 @@ void DeviationResultsWindow::moveTo(int index) {
 void DeviationResultsWindow::printWindow() { printAs(QStringLiteral("Torsion")); }
 
 void DeviationResultsWindow::exitWindow() {
-  QPointer<DeviationResultsWindow> self(this);
-  commands().leave([self]() {
-    if (self) self->leave();
-  });
+  askThenLeave();
 }
 
 void DeviationResultsWindow::leave() {
   leaving_ = true;
   handOver(this, menuAfterResults(state(), false));
-}
-
-bool DeviationResultsWindow::queryClose() {
-  if (leaving_) return true;
-  // The close box leaves the way the exit button does, question included.
-  QPointer<DeviationResultsWindow> self(this);
-  ctx().app->post([self]() {
-    if (self) self->exitWindow();
-  });
-  return false;
 }
 
 }  // namespace evu

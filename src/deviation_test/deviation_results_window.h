@@ -48,7 +48,6 @@ class DeviationResultsWindow : public ResultsFrame {
   void switchView() override;  // degrees and prism dioptres
   void printPage() override { printWindow(); }
   void showSaved() override { showTestData(); }
-  bool queryClose() override;
 
  private:
   // What a chart leaves on its box for the next one drawn there while the window is
@@ -64,7 +63,7 @@ class DeviationResultsWindow : public ResultsFrame {
   void showTestData();
   void drawCharts();
   void drawChart(ChartPicture* box, BoxStyle& style, bool rightEye, DeviationGrid grid);
-  void leave();
+  void leave() override;
 
   ChartPicture* picCourt_ = nullptr;  // right eye
   ChartPicture* picture1_ = nullptr;  // left eye
@@ -83,7 +82,6 @@ class DeviationResultsWindow : public ResultsFrame {
   KeptGrid curvedGrid_{[](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Curved); }};
   KeptGrid circularGrid_{[](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Circular); }};
   BoxStyle rightStyle_, leftStyle_;
-  bool leaving_ = false;
 };
 
 }  // namespace evu

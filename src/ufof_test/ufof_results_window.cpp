@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
@@ -212,26 +211,13 @@ void UfofResultsWindow::CloseResults() {
   if (leaving_ || isClosing()) return;
   // The window closes once the file is really saved; a cancelled or failed save leaves
   // it open with the changes still unsaved.
-  QPointer<UfofResultsWindow> self(this);
-  commands().leave([self]() {
-    if (self) self->leave();
-  });
+  askThenLeave();
 }
 
 void UfofResultsWindow::leave() {
   leaving_ = true;
   gridsDrawn_ = 0;
   handOver(this, menuAfterResults(state(), true));
-}
-
-bool UfofResultsWindow::queryClose() {
-  if (leaving_) return true;
-  // The close box leaves the way the exit button does, save question included.
-  QPointer<UfofResultsWindow> self(this);
-  ctx().app->post([self]() {
-    if (self) self->CloseResults();
-  });
-  return false;
 }
 
 }  // namespace evu

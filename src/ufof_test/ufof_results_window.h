@@ -52,13 +52,12 @@ class UfofResultsWindow : public ResultsFrame {
   void moveTo(int index) override;
   void printPage() override { PrForm(); }
   void showSaved() override;
-  bool queryClose() override;
 
  private:
   void buildControls();
   void drawGridsIfNeeded(int side);
   void drawShownTest();
-  void leave();
+  void leave() override;
 
   Canvas picCourtCanvas_;  // right eye
   Canvas picture1Canvas_;  // left eye
@@ -79,7 +78,6 @@ class UfofResultsWindow : public ResultsFrame {
   int gridSide_ = 0;
   int gridDrawCount_ = 0;
   QString rightNotice_, leftNotice_;
-  bool leaving_ = false;
 };
 
 }  // namespace evu
