@@ -5,13 +5,16 @@
 // 0.81 of the screen's height and 1.34 times as wide) and the layout pass that scales
 // and centres it on every show and resize; the two square pictures in their raised
 // frames with "NASAL" between them; the key filter (the command keys from every
-// control that takes them, Escape from the exit button and the note boxes only) and
-// the tab order; the Diagnosis and Comment boxes, which show and store the shown test's
-// notes, and the two red lines (the fixed label and the hospital) below them; and the
-// builders of the controls all of them have, in the look they share.
+// control that takes them, Escape from the exit button and the note boxes only), the
+// tab order and what each command key does; the Diagnosis and Comment boxes, which show
+// and store the shown test's notes, and the two red lines (the fixed label and the
+// hospital) below them; the page printed without the exit button and the help hint;
+// leaving with the save question, from the exit button, Escape or the close box; and
+// the builders of the controls all of them have, in the look they share.
 //
 // A window keeps its own numbers, texts and drawing: where its controls stand, what its
-// data labels say, what it draws in its pictures, its commands and how it is left.
+// labels and help box say, its commands' titles and rules, what it draws in its
+// pictures, what F7 switches, what it prints as and the menu it leaves to.
 //
 // The frame lives here in chart_results/, with result_commands, result_rules and
 // results_look, which all four windows share as well: the folder comes before
@@ -48,7 +51,7 @@ class ResultsFrame : public Form {
   void handleKey(int key);
 
  protected:
-  // What differs in how the windows take keys and keep notes.
+  // What differs in how the windows take keys, keep notes and come back from a print.
   struct Rules {
     bool f7Key = true;                  // F7 is one of the command keys
     bool anyKeyResetsLineBreak = true;  // every key pressed in a control resets LineBreak
