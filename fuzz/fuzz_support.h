@@ -3,6 +3,7 @@
 // program folder with a context over it.
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "common/app_settings.h"
 #include "common/shared_state.h"
@@ -63,13 +64,23 @@ inline void fillPatient(SharedState& s, int n, const QString& kind, const QStrin
   s.BSVPoints.redim({{{1, 48}, {1, 2}, {0, n - 1}}});
   s.UFOFRightPoints.redim({{{1, 24}, {1, 2}, {0, n - 1}}});
   s.UFOFLeftPoints.redim({{{1, 24}, {1, 2}, {0, n - 1}}});
+  // Field outlines as the tests record them: slot k + 1 the outer edge on meridian k
+  // (15 degrees apart) about the court's centre, slot 48 - k the inner edge; the UFOF
+  // points about the court's centre. Each test a little larger than the one before.
   for (int t = 0; t < n; ++t)
-    for (int i = 1; i <= 48; ++i)
-      for (int c = 1; c <= 2; ++c) {
-        s.BSVPoints.set(i * 10 - c * 300, i, c, t);
-        s.UFOFRightPoints.set(-i * c, i, c, t);
-        s.UFOFLeftPoints.set(i * c, i, c, t);
-      }
+    for (int i = 1; i <= 48; ++i) {
+      const int meridian = i <= 24 ? i - 1 : 48 - i;
+      const double a = meridian * 3.14159265358979 / 12;
+      const double outer = 300 + 2 * t, inner = 120 + t;
+      const double r = i <= 24 ? outer : inner;
+      s.BSVPoints.set(static_cast<int>(std::lround(680 + r * std::cos(a))), i, 1, t);
+      s.BSVPoints.set(static_cast<int>(std::lround(540 - r * std::sin(a))), i, 2, t);
+      if (i > 24) continue;
+      s.UFOFRightPoints.set(static_cast<int>(std::lround(-outer * std::cos(a))), i, 1, t);
+      s.UFOFRightPoints.set(static_cast<int>(std::lround(outer * std::sin(a))), i, 2, t);
+      s.UFOFLeftPoints.set(static_cast<int>(std::lround(outer * std::cos(a))), i, 1, t);
+      s.UFOFLeftPoints.set(static_cast<int>(std::lround(-inner * std::sin(a))), i, 2, t);
+    }
 }
 
 }  // namespace evu::fuzz

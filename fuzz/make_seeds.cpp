@@ -42,8 +42,11 @@ int main(int argc, char** argv) {
   QDir dir(QString::fromLocal8Bit(argv[1]));
   dir.mkpath(QStringLiteral("."));
   fuzz::ProgramFolder program;
+  // Small files, and files of 20 and of 99 tests (the most a file holds), so that the
+  // later rounds of every reader's loops and of every drawing are fuzzed too.
   const struct { int n; const char* date; } patients[] = {{1, "13 - 12 - 2026"}, {2, "24 - 03 - 2001"},
-                                                           {3, "10 - 11 - 2002"}};
+                                                           {3, "10 - 11 - 2002"}, {20, "05 - 06 - 2003"},
+                                                           {99, "17 - 09 - 2004"}};
   const struct { TestFileKind kind; const char* testKind; const char* ext; } kinds[] = {
       {TestFileKind::Chart, "Quor", "evu"}, {TestFileKind::Deviation, "Torsion", "trn"},
       {TestFileKind::BSV, "BSV", "bsv"}, {TestFileKind::UFF, "UFF", "uff"}};
@@ -51,6 +54,18 @@ int main(int argc, char** argv) {
   for (const auto& p : patients) {
     for (const auto& k : kinds) {
       fuzz::fillPatient(program.state, p.n, QString::fromLatin1(k.testKind), QString::fromLatin1(p.date));
+      // Tests of every type the results windows draw: centre and diplopia-centre field
+      // tests, full-field and Newcastle UFOF tests, curved and circular deviation grids
+      // at two gaze angles.
+      TestInfoTable& info = program.state.TestInfo;
+      for (int t = 0; t < p.n; ++t) {
+        if (k.kind == TestFileKind::BSV) info.Param[t] = t % 2 ? QStringLiteral("2") : QStringLiteral("1");
+        if (k.kind == TestFileKind::UFF) info.Mode[t] = t % 2 ? QStringLiteral("NC") : QStringLiteral("FF");
+        if (k.kind == TestFileKind::Deviation) {
+          info.Mode[t] = t % 2 ? QStringLiteral("ZC") : QStringLiteral("ZA");
+          info.Param[t] = t % 3 ? QStringLiteral("20") : QStringLiteral("30");
+        }
+      }
       const QString name = QStringLiteral("stored%1.%2").arg(i).arg(QLatin1String(k.ext));
       const TestFileResult r = saveTestFile(k.kind, program.ctx, name);
       if (!r.ok) fail(r.message);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the reader fuzzer (clang, libFuzzer, ASan, UBSan), makes its seed corpus with
 # the writers and runs it for FUZZ_SECONDS (default 60). Exits non-zero on a finding;
-# the input that caused it is left in $BUILD/artifacts.
+# the input that caused it is left in $BUILD/artifacts. Inputs may be as large as the
+# largest seed (a file of 99 deviation tests, about 210 KB) and a little more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -18,7 +19,7 @@ mkdir -p "$BUILD/artifacts" "$BUILD/corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "fuzzing the file readers for ${SECONDS_TO_RUN} s (log: $BUILD/fuzz.log)"
-if ! "$BUILD/readers_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -timeout=10 \
+if ! "$BUILD/readers_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=262144 -len_control=0 -timeout=10 \
      -rss_limit_mb=2048 -print_final_stats=1 \
      -artifact_prefix="$BUILD/artifacts/" "$BUILD/corpus" "$BUILD/seeds" >"$BUILD/fuzz.log" 2>&1; then
   tail -n 60 "$BUILD/fuzz.log"
@@ -26,4 +27,5 @@ if ! "$BUILD/readers_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -t
   exit 1
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/fuzz.log")
-echo "fuzzing: ${runs:-?} inputs in ${SECONDS_TO_RUN} s, no finding"
+large=$(sed -n 's/^inputs drawn with more than 20 tests: *//p' "$BUILD/fuzz.log")
+echo "fuzzing: ${runs:-?} inputs in ${SECONDS_TO_RUN} s (${large:-?} loaded and drawn with more than 20 tests), no finding"

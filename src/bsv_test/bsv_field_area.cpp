@@ -1,6 +1,7 @@
 #include "bsv_test/bsv_field_area.h"
 
 #include <QFont>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -145,15 +146,17 @@ int bsvTestType(const SharedState& s) {
 }
 
 int scaleToResultsCourt(int v, double shortLongRatio) {
-  // Fixed point with four decimals: the ratio as ten-thousandths, the product exact.
-  const int64_t ratio = std::llround(shortLongRatio * 10000);
+  // Fixed point with four decimals: the ratio as ten-thousandths, the product exact. A
+  // ratio beyond any screen's is held within +-100000, so the product fits in 64 bits.
+  if (std::isnan(shortLongRatio)) shortLongRatio = 0;
+  const int64_t ratio = std::llround(std::clamp(shortLongRatio, -1e5, 1e5) * 10000);
   const int64_t product = static_cast<int64_t>(v) * ratio;
   int64_t whole = product / 10000;
   const int64_t rest = product % 10000;
   const int64_t twice = 2 * (rest < 0 ? -rest : rest);
   const int64_t away = rest < 0 ? -1 : 1;
   if (twice > 10000 || (twice == 10000 && (whole % 2) != 0)) whole += away;
-  return static_cast<int>(whole);
+  return static_cast<int>(std::clamp<int64_t>(whole, INT32_MIN, INT32_MAX));
 }
 
 void Extract(FieldArea& area, const SharedState& state) {

@@ -6,7 +6,9 @@
 // A test's 48 point slots hold places on the test screen's court: slot k + 1 the outer
 // edge (or, for a centre test, the only edge) on meridian k, slot 48 - k the inner edge
 // of a diplopia-centre test. The results court is the test court scaled by the screen's
-// short/long ratio.
+// short/long ratio. A slot may hold any whole number the file format allows: a place far
+// outside any court (say beyond 100,000 pixels) is a damaged value, kept as loaded and
+// drawn as the part of the outline that crosses the court (Canvas clips it).
 //
 //   FieldArea area;
 //   DrawPolarGrid(court, reversed);        // once per court size, kept as its background

@@ -37,8 +37,9 @@ GraphSeries seriesOf(const SharedState& state, int test, bool rightEye, bool inn
   GraphSeries s;
   s.label = graphTestLabel(test);
   s.values = graphValues(state, test, rightEye, innerPoints);
+  // A value that is no number at all shows no bar.
   for (auto& v : s.values)
-    if (v) v = clampGraphValue(*v);
+    if (v) v = std::isnan(*v) ? std::nullopt : std::optional<double>(clampGraphValue(*v));
   return s;
 }
 

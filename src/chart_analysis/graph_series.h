@@ -37,7 +37,8 @@ struct GraphTables {
 QString graphTestLabel(int testNumber);
 
 // A bar's height: above 50 shows 30 and below -50 shows -30 (so a skipped point's
-// +-1000 shows as a bar of 30), -50..50 as it is.
+// +-1000, or an infinite value, shows as a bar of 30), -50..50 as it is. The series
+// show no bar for a NaN.
 double clampGraphValue(double value);
 
 // Muscle values of an eye in test number `test` (1-based), as stored, not rounded,

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,13 +95,61 @@ QPointF ChartPicture::toPixels(double x, double y) const {
   return {x * s.width() / scaleW_, y * s.height() / scaleH_};
 }
 
+namespace {
+
+// Places handed to the painter stay within this many pixels of the image: far enough
+// that nothing drawn inside it changes, near enough for the painter's fixed-point
+// arithmetic. A damaged file's numbers may lie anywhere, or be infinite or NaN.
+constexpr double kClipMarginPx = 32768;
+
+bool finitePlace(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+QRectF clipArea(const QImage& image, int penWidth) {
+  const double m = kClipMarginPx + penWidth;
+  return {-m, -m, image.width() + 2 * m, image.height() + 2 * m};
+}
+
+// Clips the segment a-b to `r` (Liang-Barsky), each end staying on the line; false when
+// none of it lies inside.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  // Halved, so that the difference of two far places stays finite.
+  const double dx = b.x() / 2 - a.x() / 2, dy = b.y() / 2 - a.y() / 2;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() / 2 - r.left() / 2, r.right() / 2 - a.x() / 2, a.y() / 2 - r.top() / 2,
+                       r.bottom() / 2 - a.y() / 2};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const auto within = [&r](double x, double y) {
+    return QPointF(std::clamp(x, r.left(), r.right()), std::clamp(y, r.top(), r.bottom()));
+  };
+  const QPointF from = a;
+  if (t0 > 0) a = within(from.x() + 2 * (t0 * dx), from.y() + 2 * (t0 * dy));
+  if (t1 < 1) b = within(from.x() + 2 * (t1 * dx), from.y() + 2 * (t1 * dy));
+  return finitePlace(a) && finitePlace(b);
+}
+
+}  // namespace
+
 void ChartPicture::dot(double x, double y, const QColor& c) {
   ensureImage();
   const QPointF p = toPixels(x, y);
-  const int px = static_cast<int>(std::floor(p.x()));
-  const int py = static_cast<int>(std::floor(p.y()));
-  if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return;
-  image_.setPixelColor(px, py, c);
+  const double px = std::floor(p.x()), py = std::floor(p.y());
+  // Tested in double: a place outside the int range is outside the image too.
+  if (!(px >= 0 && py >= 0 && px < image_.width() && py < image_.height())) return;
+  image_.setPixelColor(static_cast<int>(px), static_cast<int>(py), c);
 }
 
 void ChartPicture::line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx,
@@ -108,17 +157,22 @@ void ChartPicture::line(double x1, double y1, double x2, double y2, const QColor
   ensureImage();
   // Points far outside the panel (a skipped point is about 1000 units out) are still
   // drawn as the part of the line that crosses the panel.
+  QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
+  if (!finitePlace(a) || !finitePlace(b)) return;
+  widthPx = std::clamp(widthPx, 0, 4096);
+  if (!clipSegment(a, b, clipArea(image_, widthPx))) return;
   QPainter p(&image_);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(c, widthPx, style));
-  p.drawLine(toPixels(x1, y1), toPixels(x2, y2));
+  p.drawLine(a, b);
 }
 
 void ChartPicture::circle(double x, double y, double radius, const QColor& outline, const QColor& fill) {
   ensureImage();
   const QPointF centre = toPixels(x, y);
   const double r = radius * contentsRect().width() / scaleW_;
-  if (std::abs(centre.x()) > 1e6 || std::abs(centre.y()) > 1e6) return;
+  // A mark whose centre or size is far beyond the panel is not drawn.
+  if (!(std::abs(centre.x()) <= 1e6 && std::abs(centre.y()) <= 1e6 && std::abs(r) <= 1e6)) return;
   QPainter p(&image_);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(outline, 1));
@@ -129,11 +183,13 @@ void ChartPicture::circle(double x, double y, double radius, const QColor& outli
 void ChartPicture::text(double x, double y, const QString& s, const QFont& f, const QColor& c) {
   ensureImage();
   texts_.append({s, x, y, c, f});
+  const QPointF tl = toPixels(x, y);
+  // A text placed far outside the panel, or nowhere, is listed but not drawn.
+  if (!finitePlace(tl) || !clipArea(image_, 0).contains(tl)) return;
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setFont(f);
   p.setPen(c);
-  const QPointF tl = toPixels(x, y);
   p.drawText(QPointF(tl.x(), tl.y() + QFontMetricsF(f).ascent()), s);
 }
 

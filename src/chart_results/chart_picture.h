@@ -52,7 +52,9 @@ class ChartPicture : public QFrame {
   QSize pictureSize() const;
 
   // Drawing, in user units. A dot is one pixel; radii are in horizontal units and give
-  // circles that are round on the screen.
+  // circles that are round on the screen. Any numbers are taken: a line is clipped to
+  // the picture before it is drawn, and a place that is NaN or infinite (or a dot, mark
+  // or text far beyond the picture) draws nothing.
   void dot(double x, double y, const QColor& c);
   void line(double x1, double y1, double x2, double y2, const QColor& c, int widthPx = 1,
             Qt::PenStyle style = Qt::SolidLine);

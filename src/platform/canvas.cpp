@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace evu {
@@ -38,9 +40,18 @@ void applyDrawMode(QPainter& painter, int mode) {
 
 namespace {
 
+// The loops over single pixels and rows carry no coverage probes when the fuzzer builds
+// this file: they decide nothing worth fuzzing, and a probe on every pixel slows the
+// fuzzer's drawing many times over. (The address and overflow checks stay.)
+#if defined(__clang__)
+#define EVU_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define EVU_PIXEL_LOOP
+#endif
+
 // Raster operations also combine the unused alpha byte of RGB32 pixels; put it back to
 // opaque within the area just drawn so the image stays a plain RGB picture.
-void restoreOpaque(QImage& image, const QRect& area) {
+EVU_PIXEL_LOOP void restoreOpaque(QImage& image, const QRect& area) {
   const QRect r = area.intersected(image.rect());
   for (int y = r.top(); y <= r.bottom(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -55,7 +66,7 @@ void restoreOpaque(QImage& image, const QRect& area) {
 // these few thousand pixels).
 
 // The raster operation of draw mode `mode` on one pixel's colour bits.
-inline QRgb rop(int mode, QRgb pen, QRgb screen) {
+EVU_PIXEL_LOOP inline QRgb rop(int mode, QRgb pen, QRgb screen) {
   const QRgb s = pen & 0xffffffu, d = screen & 0xffffffu;
   QRgb r;
   switch (mode) {
@@ -81,7 +92,7 @@ inline QRgb rop(int mode, QRgb pen, QRgb screen) {
 }
 
 // Applies the pen to the pixels x0..x1 of row y (clipped to the image).
-void spanRop(QImage& image, int y, int x0, int x1, QRgb pen, int mode) {
+EVU_PIXEL_LOOP void spanRop(QImage& image, int y, int x0, int x1, QRgb pen, int mode) {
   if (y < 0 || y >= image.height()) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, image.width() - 1);
@@ -142,10 +153,19 @@ void wideSegment(QImage& image, QPoint a, QPoint b, int width, QRgb pen, int mod
   }
 }
 
+// The hatch's pixels x0..x1 of row y.
+EVU_PIXEL_LOOP void hatchSpan(QRgb* line, int y, int x0, int x1, QRgb pen, int mode) {
+  // The rising diagonals (x + y a multiple of 8), then the falling ones (x - y a
+  // multiple of 8) where they do not cross a rising one.
+  for (int x = x0 + ((-y - x0) & 7); x <= x1; x += 8) line[x] = rop(mode, pen, line[x]);
+  for (int x = x0 + ((y - x0) & 7); x <= x1; x += 8)
+    if (((x + y) & 7) != 0) line[x] = rop(mode, pen, line[x]);
+}
+
 // The inside of one or more polygons (odd-even rule over all their edges, pixel
 // centres) hatched with crossing diagonals 8 pixels apart, aligned to the image as a
 // hatch brush is; the pixels between the diagonals keep what they hold.
-void hatchPolygons(QImage& image, const QVector<QPolygon>& polys, QRgb pen, int mode) {
+EVU_PIXEL_LOOP void hatchPolygons(QImage& image, const QVector<QPolygon>& polys, QRgb pen, int mode) {
   QRect box;
   for (const QPolygon& poly : polys)
     if (poly.size() >= 3) box = box.united(poly.boundingRect());
@@ -157,24 +177,27 @@ void hatchPolygons(QImage& image, const QVector<QPolygon>& polys, QRgb pen, int 
     for (const QPolygon& poly : polys) {
       const int n = static_cast<int>(poly.size());
       if (n < 3) continue;
+      const QPoint* corners = poly.constData();
       for (int i = 0; i < n; ++i) {
-        const QPoint& p = poly[i];
-        const QPoint& q = poly[(i + 1) % n];
-        if ((p.y() <= y && q.y() > y) || (q.y() <= y && p.y() > y))
-          xs.push_back(p.x() + static_cast<double>(y - p.y()) * (q.x() - p.x()) / (q.y() - p.y()));
+        const QPoint& p = corners[i];
+        const QPoint& q = corners[i + 1 < n ? i + 1 : 0];
+        if ((p.y() <= y && q.y() > y) || (q.y() <= y && p.y() > y)) {
+          // In double throughout: the differences of far corners leave the int range.
+          const double px = p.x(), py = p.y(), qx = q.x(), qy = q.y();
+          xs.push_back(px + (y - py) * (qx - px) / (qy - py));
+        }
       }
     }
     std::sort(xs.begin(), xs.end());
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    // A crossing beyond the row's ends counts as just beyond them, before any whole
+    // number is taken of it.
+    const auto column = [width](double x) { return static_cast<int>(std::ceil(std::clamp(x, -1.0, width + 1.0))); };
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      const int x0 = std::max(static_cast<int>(std::ceil(xs[k])), 0);
-      const int x1 = std::min(static_cast<int>(std::ceil(xs[k + 1])) - 1, width - 1);
+      const int x0 = std::max(column(xs[k]), 0);
+      const int x1 = std::min(column(xs[k + 1]) - 1, width - 1);
       if (x0 > x1) continue;
-      // The rising diagonals (x + y a multiple of 8), then the falling ones (x - y a
-      // multiple of 8) where they do not cross a rising one.
-      for (int x = x0 + ((-y - x0) & 7); x <= x1; x += 8) line[x] = rop(mode, pen, line[x]);
-      for (int x = x0 + ((y - x0) & 7); x <= x1; x += 8)
-        if (((x + y) & 7) != 0) line[x] = rop(mode, pen, line[x]);
+      hatchSpan(line, y, x0, x1, pen, mode);
     }
   }
 }
@@ -274,12 +297,118 @@ const ShapeMask& shapeMask(QSize size, ShapeKind kind) {
   return kept.back().mask;
 }
 
+// Sides of the moving shapes beyond this are not drawn: no screen shows a ball that
+// large, and its mask would be an image of that size.
+constexpr int64_t kLargestShapeSidePx = 8192;
+
 void paintShape(QImage& target, const QRect& rect, ShapeKind kind, const QColor& colour, int mode) {
-  if (target.isNull() || rect.width() <= 0 || rect.height() <= 0) return;
-  if (!rect.adjusted(-2, -2, 2, 2).intersects(target.rect())) return;
+  if (target.isNull()) return;
+  // The rectangle's own arithmetic (width, adjusted) is int: check it in 64 bits first.
+  const int64_t left = rect.left(), top = rect.top();
+  const int64_t w = int64_t(rect.right()) - left + 1, h = int64_t(rect.bottom()) - top + 1;
+  if (w <= 0 || h <= 0 || w > kLargestShapeSidePx || h > kLargestShapeSidePx) return;
+  if (left + w + 2 <= 0 || top + h + 2 <= 0 || left - 2 >= target.width() || top - 2 >= target.height()) return;
   const QRgb pen = colour.rgb() & 0xffffffu;
   for (const ShapeMask::Run& r : shapeMask(rect.size(), kind).runs)
     spanRop(target, rect.top() + r.y, rect.left() + r.x0, rect.left() + r.x1, pen, mode);
+}
+
+// ---- places from any numbers ---------------------------------------------------------
+// Drawing takes any numbers: places far outside the image (a damaged file's points),
+// infinities and NaN. Places are worked out in double; whatever reaches the painter or
+// an int is first clipped to the image widened by kClipMarginPx, far enough out that
+// nothing drawn inside the image changes, near enough for int and for the painter's
+// fixed-point arithmetic. A place that is NaN or infinite draws nothing.
+constexpr double kClipMarginPx = 32768;
+// Coordinates beyond this are taken as this, so that differences of two stay finite.
+constexpr double kFarthestPx = 1e300;
+
+bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+QPointF nearer(const QPointF& p) {
+  return {std::clamp(p.x(), -kFarthestPx, kFarthestPx), std::clamp(p.y(), -kFarthestPx, kFarthestPx)};
+}
+
+// The image widened by the margin and the pen.
+QRectF clipArea(const QImage& image, int penWidth) {
+  const double m = kClipMarginPx + penWidth;
+  return {-m, -m, image.width() + 2 * m, image.height() + 2 * m};
+}
+
+QPointF clampTo(const QPointF& p, const QRectF& r) {
+  return {std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom())};
+}
+
+// A place within a clipping area as whole pixels.
+QPoint wholePixel(const QPointF& p) {
+  return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
+}
+
+// The part of `r` on the image, in whole pixels (empty when none).
+QRect insideImage(const QImage& image, const QRectF& r) {
+  const QRectF on = r.intersected(QRectF(image.rect()));
+  return on.isEmpty() ? QRect() : on.toAlignedRect().intersected(image.rect());
+}
+
+// Clips the segment a-b (finite, within kFarthestPx) to `r` (Liang-Barsky); false when
+// none of it lies inside. A point already inside stays exactly as it was.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const QPointF from = a;
+  if (t0 > 0) a = clampTo(QPointF(from.x() + t0 * dx, from.y() + t0 * dy), r);
+  if (t1 < 1) b = clampTo(QPointF(from.x() + t1 * dx, from.y() + t1 * dy), r);
+  return true;
+}
+
+// Clips a closed outline to `r` (Sutherland-Hodgman): inside `r` the clipped outline
+// covers what the outline covers, odd-even as well; its new sides run along `r`'s edges.
+QVector<QPointF> clipPolygon(const QVector<QPointF>& outline, const QRectF& r) {
+  QVector<QPointF> in = outline, out;
+  // Each edge of r in turn: which side is inside, and where a side crosses it.
+  for (int edge = 0; edge < 4 && !in.isEmpty(); ++edge) {
+    const auto inside = [&](const QPointF& p) {
+      switch (edge) {
+        case 0: return p.x() >= r.left();
+        case 1: return p.x() <= r.right();
+        case 2: return p.y() >= r.top();
+        default: return p.y() <= r.bottom();
+      }
+    };
+    const auto cross = [&](const QPointF& p, const QPointF& q) {
+      const bool vertical = edge < 2;
+      const double at = edge == 0 ? r.left() : edge == 1 ? r.right() : edge == 2 ? r.top() : r.bottom();
+      const double t = vertical ? (at - p.x()) / (q.x() - p.x()) : (at - p.y()) / (q.y() - p.y());
+      return vertical ? QPointF(at, p.y() + t * (q.y() - p.y())) : QPointF(p.x() + t * (q.x() - p.x()), at);
+    };
+    out.clear();
+    for (int i = 0; i < in.size(); ++i) {
+      const QPointF& p = in[i];
+      const QPointF& q = in[(i + 1) % in.size()];
+      const bool pIn = inside(p), qIn = inside(q);
+      if (pIn) out << p;
+      if (pIn != qIn) out << cross(p, q);
+    }
+    std::swap(in, out);
+  }
+  for (QPointF& p : in) p = clampTo(p, r);
+  return in;
 }
 
 }  // namespace
@@ -332,9 +461,10 @@ QPointF Canvas::toUnits(const QPointF& px) const {
   return {left_ + pxToUnitsX(px.x()), top_ + pxToUnitsY(px.y())};
 }
 
-QPoint Canvas::pixel(double x, double y) const {
+std::optional<QPointF> Canvas::pixelCorner(double x, double y) const {
   const QPointF p = toPixels(x, y);
-  return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+  if (!finite(p)) return std::nullopt;
+  return nearer(QPointF(std::floor(p.x()), std::floor(p.y())));
 }
 
 void Canvas::cls() {
@@ -353,24 +483,30 @@ void Canvas::cls() {
 }
 
 void Canvas::print(const QString& text) {
-  if (image_.isNull()) return;
-  const QPoint at = pixel(curX_, curY_);
   const QFontMetrics fm(font_);
-  {
-    QPainter p(&image_);
-    applyDrawMode(p, drawMode_);
-    p.setFont(font_);
-    p.setPen(fore_);
-    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
+  const std::optional<QPointF> corner = pixelCorner(curX_, curY_);
+  // A text placed far outside the picture (or nowhere) is not drawn; the current
+  // position moves on all the same.
+  if (!image_.isNull() && corner && clipArea(image_, 0).contains(*corner)) {
+    const QPoint at = wholePixel(*corner);
+    {
+      QPainter p(&image_);
+      applyDrawMode(p, drawMode_);
+      p.setFont(font_);
+      p.setPen(fore_);
+      p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
+    }
+    restoreOpaque(image_, QRect(at, fm.size(0, text)).adjusted(-2, -2, 2, 2));
   }
-  restoreOpaque(image_, QRect(at, fm.size(0, text)).adjusted(-2, -2, 2, 2));
   curX_ = left_;
   curY_ += pxToUnitsY(fm.lineSpacing());
 }
 
 void Canvas::pset(double x, double y, const QColor& colour) {
-  const QPoint at = pixel(x, y);
-  if (!image_.rect().contains(at)) return;
+  const std::optional<QPointF> corner = pixelCorner(x, y);
+  if (!corner || !(corner->x() >= 0 && corner->x() < image_.width() && corner->y() >= 0 && corner->y() < image_.height()))
+    return;
+  const QPoint at(static_cast<int>(corner->x()), static_cast<int>(corner->y()));
   if (drawMode_ == DrawMode::CopyPen) {
     image_.setPixel(at, colour.rgb());
     return;
@@ -385,8 +521,11 @@ void Canvas::pset(double x, double y, const QColor& colour) {
 
 void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour) {
   if (image_.isNull()) return;
-  const QPoint a = pixel(x1, y1);
-  const QPoint b = pixel(x2, y2);
+  const std::optional<QPointF> from = pixelCorner(x1, y1), to = pixelCorner(x2, y2);
+  if (!from || !to) return;
+  QPointF fa = *from, fb = *to;
+  if (!clipSegment(fa, fb, clipArea(image_, drawWidth_))) return;
+  const QPoint a = wholePixel(fa), b = wholePixel(fb);
   if (drawWidth_ > 1) {
     wideSegment(image_, a, b, drawWidth_, colour.rgb() & 0xffffffu, drawMode_);
     return;
@@ -400,39 +539,92 @@ void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colo
   restoreOpaque(image_, QRect(a, b).normalized().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
 }
 
-void Canvas::circle(double x, double y, double r, const QColor& colour) {
-  if (image_.isNull()) return;
-  const QPointF c = toPixels(x, y);
-  const double rp = std::abs(unitsToPxX(r));
-  const QRectF bounds(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
+void Canvas::drawEllipseShape(const QPointF& centre, double rx, double ry, const QColor& colour, bool filled) {
+  if (image_.isNull() || !finite(centre) || !std::isfinite(rx) || !std::isfinite(ry)) return;
+  const QPointF c = nearer(centre);
+  const double rxp = std::min(std::abs(rx), kFarthestPx), ryp = std::min(std::abs(ry), kFarthestPx);
+  const QRectF bounds(c.x() - rxp, c.y() - ryp, 2 * rxp, 2 * ryp);
+  const QRectF reach = bounds.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_);
+  if (!reach.intersects(QRectF(image_.rect()))) return;
+  const QRectF area = clipArea(image_, drawWidth_);
+  const bool hatched = filled && fillStyle_ == FillStyle::DiagonalCross;
+  const bool solid = filled && fillStyle_ == FillStyle::Solid;
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);
-    if (fillStyle_ == FillStyle::DiagonalCross) {
-      QPainterPath inside;
-      inside.addEllipse(bounds);
-      fillHatch(p, inside, fill_, drawMode_);
+    if (area.contains(bounds)) {
+      if (hatched) {
+        QPainterPath inside;
+        inside.addEllipse(bounds);
+        fillHatch(p, inside, fill_, drawMode_);
+      }
+      p.setPen(QPen(colour, drawWidth_));
+      p.setBrush(solid ? QBrush(fill_) : QBrush(Qt::NoBrush));
+      p.drawEllipse(bounds);
+    } else {
+      // Larger than the clipping area: the ellipse as a fine polygon, clipped to it.
+      constexpr int kCorners = 4096;
+      constexpr double kPi = 3.14159265358979323846;
+      QVector<QPointF> corners;
+      corners.reserve(kCorners);
+      for (int i = 0; i < kCorners; ++i) {
+        const double a = 2 * kPi * i / kCorners;
+        corners << QPointF(c.x() + rxp * std::cos(a), c.y() + ryp * std::sin(a));
+      }
+      const QPolygonF shape(clipPolygon(corners, area));
+      if (!shape.isEmpty()) {
+        if (hatched) {
+          QPainterPath inside;
+          inside.addPolygon(shape);
+          inside.closeSubpath();
+          fillHatch(p, inside, fill_, drawMode_);
+        }
+        p.setPen(QPen(colour, drawWidth_));
+        p.setBrush(solid ? QBrush(fill_) : QBrush(Qt::NoBrush));
+        p.drawPolygon(shape);
+      }
     }
-    p.setPen(QPen(colour, drawWidth_));
-    if (fillStyle_ == FillStyle::Solid) p.setBrush(fill_);
-    else p.setBrush(Qt::NoBrush);
-    p.drawEllipse(bounds);
   }
-  restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+  restoreOpaque(image_, insideImage(image_, reach));
+}
+
+void Canvas::circle(double x, double y, double r, const QColor& colour) {
+  const double rp = unitsToPxX(r);
+  drawEllipseShape(toPixels(x, y), rp, rp, colour, true);
 }
 
 void Canvas::polygon(const QVector<QPointF>& points, const QColor& colour) { polygons({points}, colour); }
 
 void Canvas::polygons(const QVector<QVector<QPointF>>& outlines, const QColor& colour) {
   if (image_.isNull()) return;
+  const QRectF area = clipArea(image_, drawWidth_);
   QVector<QPolygon> px;
-  QRect bounds;
+  QRectF reach;
   for (const QVector<QPointF>& outline : outlines) {
     if (outline.isEmpty()) continue;
+    QVector<QPointF> corners;
+    corners.reserve(outline.size());
+    bool placed = true;
+    for (const QPointF& u : outline) {
+      const std::optional<QPointF> c = pixelCorner(u.x(), u.y());
+      if (!c) {
+        placed = false;
+        break;
+      }
+      corners << *c;
+    }
+    // An outline with a corner nowhere (NaN, infinite) has no shape: it is left out.
+    if (!placed) continue;
+    QRectF cornerBox = QPolygonF(corners).boundingRect();
+    if (!area.contains(cornerBox)) {
+      corners = clipPolygon(corners, area);
+      if (corners.isEmpty()) continue;
+      cornerBox = QPolygonF(corners).boundingRect();
+    }
     QPolygon poly;
-    poly.reserve(outline.size());
-    for (const QPointF& u : outline) poly << pixel(u.x(), u.y());
-    bounds = bounds.united(poly.boundingRect());
+    poly.reserve(corners.size());
+    for (const QPointF& c : corners) poly << wholePixel(c);
+    reach = reach.united(cornerBox);
     px << poly;
   }
   if (px.isEmpty()) return;
@@ -465,27 +657,23 @@ void Canvas::polygons(const QVector<QVector<QPointF>>& outlines, const QColor& c
       for (const QPolygon& poly : px) p.drawPolygon(poly);
     }
   }
-  restoreOpaque(image_, bounds.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+  restoreOpaque(image_, insideImage(image_, reach.adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_)));
 }
 
 void Canvas::ellipse(double x, double y, double rx, double ry, const QColor& colour) {
-  if (image_.isNull()) return;
-  const QPointF c = toPixels(x, y);
-  const double rxp = std::abs(unitsToPxX(rx)), ryp = std::abs(unitsToPxY(ry));
-  const QRectF bounds(c.x() - rxp, c.y() - ryp, 2 * rxp, 2 * ryp);
-  {
-    QPainter p(&image_);
-    applyDrawMode(p, drawMode_);
-    p.setPen(QPen(colour, drawWidth_));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(bounds);
-  }
-  restoreOpaque(image_, bounds.toAlignedRect().adjusted(-drawWidth_, -drawWidth_, drawWidth_, drawWidth_));
+  drawEllipseShape(toPixels(x, y), unitsToPxX(rx), unitsToPxY(ry), colour, false);
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) {
   if (image_.isNull()) return;
-  const QRect r = QRect(pixel(x1, y1), pixel(x2, y2)).normalized();
+  const std::optional<QPointF> from = pixelCorner(x1, y1), to = pixelCorner(x2, y2);
+  if (!from || !to) return;
+  // Clipping a box's corners to the area clips the box: its sides outside move further
+  // out of sight.
+  const QRectF area = clipArea(image_, drawWidth_);
+  const QRect r = QRect(wholePixel(clampTo(*from, area)), wholePixel(clampTo(*to, area))).normalized();
+  if (!QRectF(r).adjusted(-drawWidth_, -drawWidth_, drawWidth_ + 1, drawWidth_ + 1).intersects(QRectF(image_.rect())))
+    return;
   {
     QPainter p(&image_);
     applyDrawMode(p, drawMode_);

@@ -9,6 +9,12 @@
 // moving shapes drawn on top by `paintShape`/`paintRing`. Paint handlers therefore never
 // draw into the canvas themselves; repeated paints show the same picture.
 //
+// Any numbers: every drawing call takes any coordinates, finite or not. Places are
+// worked out in double and clipped to the image (widened by a margin out of sight)
+// before any whole pixel is taken of them, so a place far outside the picture draws the
+// part that crosses it, a NaN or infinite place draws nothing, and nothing is ever
+// written outside the image.
+//
 // Coordinates: every drawing call takes user units. `setScale(left, top, width, height)`
 // maps the rectangle (left, top)-(left + width, top + height) onto the whole image, so
 // y may grow downward (positive height) or upward (negative height). Without a scale
@@ -37,6 +43,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -68,7 +75,8 @@ inline constexpr int Whiteness = 16;
 void applyDrawMode(QPainter& painter, int mode);
 
 // Shapes drawn on top of a picture by the screens' paint handlers (the ball, the target
-// circle). `rect` is in pixels of `target`.
+// circle). `rect` is in pixels of `target`; a shape more than 8192 pixels on a side
+// draws nothing.
 // A filled ellipse in `fill` colour, no border line.
 void paintEllipse(QImage& target, const QRect& rect, const QColor& fill, int mode);
 // A ring: an ellipse border `borderPx` pixels wide, drawn inside `rect`, no fill.
@@ -114,8 +122,10 @@ class Canvas {
   QColor fillColor() const { return fill_; }
   void setFillStyle(FillStyle s) { fillStyle_ = s; }
   FillStyle fillStyle() const { return fillStyle_; }
-  // Lines wider than one pixel have round ends and joins, as wide pens always had.
-  void setDrawWidth(int px) { drawWidth_ = px < 1 ? 1 : px; }
+  // Lines wider than one pixel have round ends and joins, as wide pens always had. A
+  // width is taken between 1 and kWidestPenPx.
+  static constexpr int kWidestPenPx = 4096;
+  void setDrawWidth(int px) { drawWidth_ = px < 1 ? 1 : px > kWidestPenPx ? kWidestPenPx : px; }
   int drawWidth() const { return drawWidth_; }
   void setDrawMode(int mode) { drawMode_ = mode; }
   int drawMode() const { return drawMode_; }
@@ -137,7 +147,7 @@ class Canvas {
   // Keeps the current image as the background that cls() restores.
   void keepPicture() { picture_ = image_; }
   bool hasPicture() const { return !picture_.isNull(); }
-  // Sets one pixel (the draw mode applies). Positions outside the image are ignored.
+  // Sets one pixel (the draw mode applies). Places outside the image are ignored.
   void pset(double x, double y, const QColor& colour);
   void line(double x1, double y1, double x2, double y2, const QColor& colour);
   // A circle of radius `r` (in x units) about (x, y): border in `colour`, filled with
@@ -157,7 +167,12 @@ class Canvas {
   void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled = false);
 
  private:
-  QPoint pixel(double x, double y) const;
+  // The top left corner of the pixel holding user place (x, y), in pixels (whole
+  // numbers, in double); nothing when the place is NaN or infinite.
+  std::optional<QPointF> pixelCorner(double x, double y) const;
+  // An ellipse about `centre` with radii `rx`, `ry` (all in pixels): its border in
+  // `colour`; `filled`: its inside by the fill style as well.
+  void drawEllipseShape(const QPointF& centre, double rx, double ry, const QColor& colour, bool filled);
 
   QImage image_;
   QImage picture_;

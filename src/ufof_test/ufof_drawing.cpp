@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QVector>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "common/number_text.h"
 #include "common/shared_state.h"
@@ -69,7 +71,8 @@ QPoint ufofPicturePoint(double cx, double cy, int x, int y) {
 
 QPoint ufofNewcastleSpokeEnd(int pictureWidth, double cx, double cy, int x, int y) {
   const QPoint p = ufofPicturePoint(cx, cy, x, y);
-  return {pictureWidth - p.x(), p.y()};
+  // In 64 bits: a damaged file's point may lie anywhere in the int range.
+  return {static_cast<int>(std::clamp<int64_t>(int64_t{pictureWidth} - p.x(), INT32_MIN, INT32_MAX)), p.y()};
 }
 
 bool ufofHasColumn(const VArray3<int>& points, int test) {

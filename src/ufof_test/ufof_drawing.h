@@ -5,7 +5,9 @@
 // size: a point stored d court pixels from the court's centre is drawn d/2 pixels from
 // the picture's centre, and the grid gives a degree one eightieth of the picture's
 // height, as the test screen gives its full height to 80 degrees. So a point lands on
-// the grid at the eccentricity at which it was recorded.
+// the grid at the eccentricity at which it was recorded. A point far outside any court
+// (a damaged file's, anywhere in the int range) is kept as loaded; the picture shows
+// the part of its outline or spoke that crosses it (Canvas clips).
 //
 //   CircleGridRt(picCourt); CircleGridLt(picture1);   // once per picture size, kept
 //   picCourt.cls(); picture1.cls();                   // the grid again, nothing else

@@ -1,0 +1,18 @@
+#pragma once
+// What the results windows draw, without the windows: every test a load put into the
+// shared state, both eyes, drawn into offscreen pictures of a realistic size the way
+// each kind's results window draws it. Needs a QApplication (the chart panels are
+// widgets, never shown).
+#include "records/testfile_io.h"
+
+namespace evu {
+struct SharedState;
+}
+
+namespace evu::fuzz {
+
+// Draws every test held in `state`, of the kind `kind` was loaded as. Aborts when a
+// graph value would reach the chart as something no bar can show.
+void drawLoadedTests(TestFileKind kind, SharedState& state);
+
+}  // namespace evu::fuzz
