@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSysInfo>
+#include <csignal>
 
 #include "common/safe_file.h"
 #include "platform/window_registration.h"
@@ -41,6 +42,9 @@ Program::Program(const QString& programFolder)
     : printers_([programFolder]() -> std::unique_ptr<PrinterService> {
         return std::make_unique<QtPrinterService>(programFolder);
       }) {
+  // A write past the file-size limit (ulimit -f) fails with its reason ("File too
+  // large") like any other failed write, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The menu bars stay in their windows, where the windows' layouts place them: no
   // desktop-wide menu, and so no question to the desktop's message bus at start.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -30,7 +30,8 @@ inline constexpr const char* kProgramLockName = "evu.lock";
 class Program {
  public:
   // Takes the program folder's lock and, holding it, clears what interrupted saves left
-  // in `programFolder` and its Testfiles/ folder; reads the settings there. A
+  // in `programFolder` and its Testfiles/ folder; reads the settings there. From here on
+  // SIGXFSZ is ignored, so that a write over the file-size limit fails as a write. A
   // QApplication must exist.
   explicit Program(const QString& programFolder);
   ~Program();

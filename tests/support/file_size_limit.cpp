@@ -50,10 +50,10 @@ ChildOutcome runInChild(const std::function<bool()>& prepare, const std::functio
 
 }  // namespace
 
-ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()>& body) {
+ChildOutcome runWithFileSizeLimit(long limitBytes, const std::function<QString()>& body, SizeSignal sizeSignal) {
   return runInChild(
-      [limitBytes] {
-        ::signal(SIGXFSZ, SIG_IGN);
+      [limitBytes, sizeSignal] {
+        ::signal(SIGXFSZ, sizeSignal == SizeSignal::Ignored ? SIG_IGN : SIG_DFL);
         const rlimit lim{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
         return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
       },
