@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/canvas.h"
+
 namespace evu {
 
 ChartPicture::ChartPicture(QWidget* parent) : QFrame(parent) {
@@ -107,38 +109,6 @@ bool finitePlace(const QPointF& p) { return std::isfinite(p.x()) && std::isfinit
 QRectF clipArea(const QImage& image, int penWidth) {
   const double m = kClipMarginPx + penWidth;
   return {-m, -m, image.width() + 2 * m, image.height() + 2 * m};
-}
-
-// Clips the segment a-b to `r` (Liang-Barsky), each end staying on the line; false when
-// none of it lies inside.
-bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
-  // Halved, so that the difference of two far places stays finite.
-  const double dx = b.x() / 2 - a.x() / 2, dy = b.y() / 2 - a.y() / 2;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x() / 2 - r.left() / 2, r.right() / 2 - a.x() / 2, a.y() / 2 - r.top() / 2,
-                       r.bottom() / 2 - a.y() / 2};
-  double t0 = 0, t1 = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const auto within = [&r](double x, double y) {
-    return QPointF(std::clamp(x, r.left(), r.right()), std::clamp(y, r.top(), r.bottom()));
-  };
-  const QPointF from = a;
-  if (t0 > 0) a = within(from.x() + 2 * (t0 * dx), from.y() + 2 * (t0 * dy));
-  if (t1 < 1) b = within(from.x() + 2 * (t1 * dx), from.y() + 2 * (t1 * dy));
-  return finitePlace(a) && finitePlace(b);
 }
 
 }  // namespace

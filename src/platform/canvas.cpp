@@ -350,31 +350,16 @@ QRect insideImage(const QImage& image, const QRectF& r) {
   return on.isEmpty() ? QRect() : on.toAlignedRect().intersected(image.rect());
 }
 
-// Clips the segment a-b (finite, within kFarthestPx) to `r` (Liang-Barsky); false when
-// none of it lies inside. A point already inside stays exactly as it was.
-bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
-  const double dx = b.x() - a.x(), dy = b.y() - a.y();
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-  double t0 = 0, t1 = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
+// Where the segment from `in` to `out` crosses the line x = at (`vertical`) or y = at,
+// worked out from `in`: the part near `in` keeps its precision however far `out` lies,
+// and a side along an axis stays exactly on it.
+QPointF crossing(const QPointF& in, const QPointF& out, bool vertical, double at) {
+  if (vertical) {
+    const double t = (at - in.x()) / (out.x() - in.x());
+    return {at, in.y() + t * (out.y() - in.y())};
   }
-  const QPointF from = a;
-  if (t0 > 0) a = clampTo(QPointF(from.x() + t0 * dx, from.y() + t0 * dy), r);
-  if (t1 < 1) b = clampTo(QPointF(from.x() + t1 * dx, from.y() + t1 * dy), r);
-  return true;
+  const double t = (at - in.y()) / (out.y() - in.y());
+  return {in.x() + t * (out.x() - in.x()), at};
 }
 
 // Clips a closed outline to `r` (Sutherland-Hodgman): inside `r` the clipped outline
@@ -383,19 +368,15 @@ QVector<QPointF> clipPolygon(const QVector<QPointF>& outline, const QRectF& r) {
   QVector<QPointF> in = outline, out;
   // Each edge of r in turn: which side is inside, and where a side crosses it.
   for (int edge = 0; edge < 4 && !in.isEmpty(); ++edge) {
+    const bool vertical = edge < 2;
+    const double at = edge == 0 ? r.left() : edge == 1 ? r.right() : edge == 2 ? r.top() : r.bottom();
     const auto inside = [&](const QPointF& p) {
       switch (edge) {
-        case 0: return p.x() >= r.left();
-        case 1: return p.x() <= r.right();
-        case 2: return p.y() >= r.top();
-        default: return p.y() <= r.bottom();
+        case 0: return p.x() >= at;
+        case 1: return p.x() <= at;
+        case 2: return p.y() >= at;
+        default: return p.y() <= at;
       }
-    };
-    const auto cross = [&](const QPointF& p, const QPointF& q) {
-      const bool vertical = edge < 2;
-      const double at = edge == 0 ? r.left() : edge == 1 ? r.right() : edge == 2 ? r.top() : r.bottom();
-      const double t = vertical ? (at - p.x()) / (q.x() - p.x()) : (at - p.y()) / (q.y() - p.y());
-      return vertical ? QPointF(at, p.y() + t * (q.y() - p.y())) : QPointF(p.x() + t * (q.x() - p.x()), at);
     };
     out.clear();
     for (int i = 0; i < in.size(); ++i) {
@@ -403,7 +384,8 @@ QVector<QPointF> clipPolygon(const QVector<QPointF>& outline, const QRectF& r) {
       const QPointF& q = in[(i + 1) % in.size()];
       const bool pIn = inside(p), qIn = inside(q);
       if (pIn) out << p;
-      if (pIn != qIn) out << cross(p, q);
+      if (pIn && !qIn) out << crossing(p, q, vertical, at);
+      if (!pIn && qIn) out << crossing(q, p, vertical, at);
     }
     std::swap(in, out);
   }
@@ -419,6 +401,34 @@ void paintEllipse(QImage& target, const QRect& rect, const QColor& fill, int mod
 
 void paintRing(QImage& target, const QRect& rect, int borderPx, const QColor& colour, int mode) {
   paintShape(target, rect, ShapeKind{true, borderPx}, colour, mode);
+}
+
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  if (!finite(a) || !finite(b)) return false;
+  a = nearer(a);
+  b = nearer(b);
+  enum : int { Left = 1, Right = 2, Top = 4, Bottom = 8 };
+  const auto code = [&r](const QPointF& p) {
+    return (p.x() < r.left() ? Left : p.x() > r.right() ? Right : 0) |
+           (p.y() < r.top() ? Top : p.y() > r.bottom() ? Bottom : 0);
+  };
+  // Cohen-Sutherland: an end outside moves onto the edge it lies beyond, along the line,
+  // worked out from the other end. Four moves place both ends; rounding may ask for more.
+  for (int move = 0; move < 8; ++move) {
+    const int ca = code(a), cb = code(b);
+    if ((ca | cb) == 0) return true;
+    if ((ca & cb) != 0) return false;
+    QPointF& p = ca ? a : b;
+    const QPointF& q = ca ? b : a;
+    const int c = ca ? ca : cb;
+    if (c & Left) p = crossing(q, p, true, r.left());
+    else if (c & Right) p = crossing(q, p, true, r.right());
+    else if (c & Top) p = crossing(q, p, false, r.top());
+    else p = crossing(q, p, false, r.bottom());
+  }
+  a = clampTo(a, r);
+  b = clampTo(b, r);
+  return true;
 }
 
 // ---- Canvas ---------------------------------------------------------------------------

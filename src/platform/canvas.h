@@ -82,6 +82,12 @@ void paintEllipse(QImage& target, const QRect& rect, const QColor& fill, int mod
 // A ring: an ellipse border `borderPx` pixels wide, drawn inside `rect`, no fill.
 void paintRing(QImage& target, const QRect& rect, int borderPx, const QColor& colour, int mode);
 
+// Clips the segment a-b to `r`, each end that moves staying on the line (worked out from
+// the other end, so a far end costs no precision near `r`; a side along an axis stays
+// on it exactly). False, and nothing to draw, when no part of it lies in `r` or an end
+// is NaN or infinite. Ends beyond 1e300 are taken at 1e300.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r);
+
 class Canvas {
  public:
   // Solid fills with the fill colour; DiagonalCross hatches with it (the gaps keep what

@@ -75,8 +75,9 @@ class BsvFixture : public ::testing::Test {
   }
 
   // Writes a patient with these tests with the BSV writer, clears the patient and loads
-  // the file as the file manager does.
-  void loadTests(const QVector<BsvTestSpec>& tests, const QString& fileName = QStringLiteral("BS200.bsv")) {
+  // the file as the file manager does. `edit` may change the points before the write.
+  void loadTests(const QVector<BsvTestSpec>& tests, const QString& fileName = QStringLiteral("BS200.bsv"),
+                 const std::function<void(SharedState&)>& edit = nullptr) {
     SharedState& s = p.state;
     s.PatientName = QStringLiteral("Ben Single");
     s.DateOfBirth = QStringLiteral("03-04-1971");
@@ -94,6 +95,7 @@ class BsvFixture : public ::testing::Test {
       s.TestInfo.Minutes[t] = QStringLiteral("6.%1").arg(t) + QLatin1Char('5');
       storeTest(s, t, tests[t]);
     }
+    if (edit) edit(s);
     ASSERT_TRUE(saveTestFile(TestFileKind::BSV, p.ctx, fileName).ok);
     ClearData(s);
     s.TestKind = QStringLiteral("BSV");

@@ -107,5 +107,52 @@ TEST_F(BsvFlow, ViewADiplopiaRingNoteItSaveAndSeeTheSamePictureAfterALoad) {
             QStringLiteral("Diplopia in the primary position"));
 }
 
+// A file damaged on disk or edited by hand: slots 1 and 2 of a centre test and of a
+// diplopia-centre test at the int range's ends, whole numbers the format allows.
+TEST_F(BsvFlow, AFileWithPointsAtTheIntRangesEndsIsShownAndItsFarEdgeCrossesTheCourt) {
+  loadTests({centreTest(22), diplopiaTest(8, 25)}, QStringLiteral("FAR.bsv"), [](SharedState& s) {
+    for (int t = 0; t < 2; ++t) {
+      s.BSVPoints.set(2147483647, 1, 1, t);
+      s.BSVPoints.set(540, 1, 2, t);
+      s.BSVPoints.set(-2147483648, 2, 1, t);
+      s.BSVPoints.set(-5, 2, 2, t);
+    }
+  });
+  forgetPatient();
+  p.windows.open(QStringLiteral("mainB"));
+  settle();
+  loadAndView(QStringLiteral("FAR.bsv"));
+  auto* results = qobject_cast<BsvResultsWindow*>(window("BSVShow2"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->isVisible());
+  // The load keeps the file's numbers; the window shows test 2, the diplopia ring.
+  EXPECT_EQ(p.state.BSVPoints.get(1, 1, 0), 2147483647);
+  EXPECT_EQ(p.state.BSVPoints.get(2, 1, 1), -2147483648);
+  EXPECT_EQ(p.state.ShownTestIndex, 1);
+
+  // The centre test: its outline from slot 1 (far right, row 306 of the court) to slot
+  // 2 (far left, row -3) crosses the whole court in rows 151 and 152, black where it
+  // crosses white (mode 2), from the first column to the last.
+  QTest::keyClick(results->findChild<QPushButton*>("Command3D4"), Qt::Key_PageUp);
+  ASSERT_EQ(p.state.ShownTestIndex, 0);
+  const QImage court = results->court().image();
+  ASSERT_EQ(court.size(), QSize(767, 611));
+  const auto crossed = [&court](int x) {
+    for (int y = 149; y <= 154; ++y)
+      if (court.pixelColor(x, y) == QColor(Qt::black)) return true;
+    return false;
+  };
+  for (const int x : {0, 1, 2, 383, 764, 765, 766}) EXPECT_TRUE(crossed(x)) << x;
+
+  // Reversed hatching and the diplopia ring draw as well; the window stays.
+  for (const int key : {Qt::Key_F7, Qt::Key_PageDown, Qt::Key_F7}) {
+    QTest::keyClick(results->findChild<QPushButton*>("Command3D4"), static_cast<Qt::Key>(key));
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->court().image().size(), QSize(767, 611));
+  }
+  EXPECT_EQ(p.state.ShownTestIndex, 1);
+  EXPECT_TRUE(results->legendShown());
+}
+
 }  // namespace
 }  // namespace evu::test
