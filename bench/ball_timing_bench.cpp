@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "bsv_test/ball_engine.h"
 #include "common/shared_state.h"
+#include "moving_ball/ball_engine.h"
 #include "platform/qt_platform.h"
 #include "ufof_test/uff_backgrounds.h"
 #include "ufof_test/uff_run.h"

@@ -1,9 +1,9 @@
 #include "bsv_test/centre_bsv_run.h"
 
-#include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
 #include "common/run_owner.h"
+#include "moving_ball/field_keys.h"
 #include "platform/app_context.h"
 #include "shell/leave_rules.h"
 

@@ -9,9 +9,9 @@
 #include <array>
 #include <functional>
 
-#include "bsv_test/ball_engine.h"
 #include "bsv_test/field_court.h"
 #include "common/state/records_state.h"
+#include "moving_ball/ball_engine.h"
 
 class QObject;
 

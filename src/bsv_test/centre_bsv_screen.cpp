@@ -59,22 +59,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 }
 }  // namespace
 
-// ---- court ------------------------------------------------------------------------------
-
-FieldCourtView::FieldCourtView(QWidget* parent) : CanvasView(parent) {
-  setObjectName(QStringLiteral("PicCourt"));
-  setFocusPolicy(Qt::ClickFocus);
-}
-
-void FieldCourtView::keyPressEvent(QKeyEvent* e) {
-  if (onKey) onKey(e->key());
-}
-
-void FieldCourtView::mousePressEvent(QMouseEvent* e) {
-  setFocus(Qt::MouseFocusReason);
-  if (e->button() == Qt::LeftButton && onClick) onClick();
-}
-
 // ---- the two screens ----------------------------------------------------------------------
 
 namespace {

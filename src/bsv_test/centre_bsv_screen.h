@@ -17,8 +17,9 @@
 
 #include "bsv_test/centre_bsv_run.h"
 #include "bsv_test/diplopia_run.h"
-#include "bsv_test/field_keys.h"
 #include "common/state/field_state.h"
+#include "moving_ball/field_court_view.h"
+#include "moving_ball/field_keys.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 
@@ -26,22 +27,6 @@ class QLabel;
 class QPushButton;
 
 namespace evu {
-
-
-// The court (PicCourt): shows the grid canvas with the ball on top and takes the keys
-// and clicks of the running test.
-class FieldCourtView : public CanvasView {
-  Q_OBJECT
- public:
-  explicit FieldCourtView(QWidget* parent);
-  std::function<void(int key)> onKey;
-  std::function<void()> onClick;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  bool focusNextPrevChild(bool) override { return false; }
-};
 
 // A label of the screen: object name, design place in twips (empty: placed by the
 // layout) and font.

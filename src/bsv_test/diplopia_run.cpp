@@ -3,10 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
 #include "common/run_owner.h"
+#include "moving_ball/field_keys.h"
 #include "platform/app_context.h"
 #include "shell/leave_rules.h"
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "bsv_test/field_keys.h"
 #include "common/ball_step.h"
 #include "common/number_text.h"
 #include "common/run_owner.h"
+#include "moving_ball/field_keys.h"
 #include "platform/app_context.h"
 #include "shell/leave_rules.h"
 #include "ufof_test/uff_backgrounds.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "bsv_test/ball_engine.h"
 #include "common/state/records_state.h"
+#include "moving_ball/ball_engine.h"
 
 class QObject;
 

@@ -13,8 +13,8 @@
 // (the window closes and a new one loads); what survives a reload is in the shared state.
 #include <QPointer>
 
-#include "bsv_test/centre_bsv_screen.h"
-#include "bsv_test/field_keys.h"
+#include "moving_ball/field_court_view.h"
+#include "moving_ball/field_keys.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "ufof_test/uff_backgrounds.h"

@@ -1,4 +1,4 @@
-#include "bsv_test/ball_engine.h"
+#include "moving_ball/ball_engine.h"
 
 #include <cmath>
 #include <memory>

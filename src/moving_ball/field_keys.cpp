@@ -1,4 +1,4 @@
-#include "bsv_test/field_keys.h"
+#include "moving_ball/field_keys.h"
 
 #include <QColorDialog>
 #include <QDir>
