@@ -11,7 +11,7 @@
 
 #include "bsv_test/field_court.h"
 #include "common/state/records_state.h"
-#include "moving_ball/ball_engine.h"
+#include "moving_ball/ball_test_run.h"
 
 class QObject;
 
@@ -19,12 +19,9 @@ namespace evu {
 
 struct AppContext;
 
-class CentreBsvRun : public BallRunPolicy {
+class CentreBsvRun : public BallTestRun {
  public:
   CentreBsvRun(AppContext& ctx, QObject* owner = nullptr);
-
-  BallEngine& engine() { return engine_; }
-  const BallEngine& engine() const { return engine_; }
 
   // The load step: empty slots, flags cleared, the defaults of the shared settings and
   // of the colours; TestStopped as the screen left it.
@@ -36,7 +33,7 @@ class CentreBsvRun : public BallRunPolicy {
   // The Start button: meridian 0, not stopped, the driver.
   void start();
   // Records the entry of the current meridian.
-  void EnterPoint();
+  void EnterPoint() override;
   // Copies the slots into the newest column of BSVPoints.
   void Extract();
 
@@ -46,23 +43,15 @@ class CentreBsvRun : public BallRunPolicy {
   void keyF5();
   void keyEnter();
   void keyF7();
-  void keySpace();
-  void keyBackspace();
   void keySpeed(bool faster);
-  void click();
 
   // ---- what the window shows ----------------------------------------------------------
-  bool speedNoticeShown() const { return speedNotice_; }      // "Press 'Enter' at the desired speed"
-  bool startNoticeShown() const { return startNotice_; }      // "Press F12 to Start Test"
-  bool pausedShown() const { return paused_; }                // " Paused"
   const std::array<QPointF, 49>& points() const { return CentrePoints; }
   QPoint meridianEnd(int slot) const { return slot >= 1 && slot <= 24 ? MeridianEnds[slot] : QPoint(); }
 
-  // Window effects, set by the window.
-  std::function<void()> onLeave;       // Escape: close, show mainB
-  std::function<void()> onRestart;     // F12: reload the window
-  std::function<void()> onTestEnded;   // the test is stored: close, open BSVShow2
-  std::function<void()> onNotices;     // a notice appeared or went
+  // F12 and F7 in the speed phase: reload the window (Escape's onLeave shows mainB, the
+  // stored test's onTestEnded opens BSVShow2).
+  std::function<void()> onRestart;
 
   // ---- BallRunPolicy ----------------------------------------------------------------
   int pauseBeforeRun(const BallEngine& engine) const override;
@@ -72,18 +61,10 @@ class CentreBsvRun : public BallRunPolicy {
 
  private:
   bool everyOther() const;
-  void setNotices(bool speed, bool start, bool paused);
-  void endSpeedPhase(bool withNotice);
-  void stopForLeaving();
 
-  AppContext& ctx_;
-  // The patient and test the run was started for (Start): the points go only there.
-  RunOwner owner_;
-  BallEngine engine_;
   // Slot k + 1 holds meridian k (index 0 unused); slots 25..48 stay 0 in this test.
   std::array<QPointF, 49> CentrePoints{};
   std::array<QPoint, 25> MeridianEnds{};
-  bool speedNotice_ = false, startNotice_ = false, paused_ = false;
 };
 
 }  // namespace evu

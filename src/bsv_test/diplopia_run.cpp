@@ -3,12 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "common/ball_step.h"
-#include "common/number_text.h"
-#include "common/run_owner.h"
-#include "moving_ball/field_keys.h"
+#include "bsv_test/bsv_run_store.h"
 #include "platform/app_context.h"
-#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -55,50 +51,33 @@ QString diplopiaHelpTitle(bool duringTest) {
                     : QStringLiteral("Velmo EVU - Field of BSV Test: Diplopia Centre");
 }
 
-DiplopiaRun::DiplopiaRun(AppContext& ctx, QObject* owner) : ctx_(ctx), engine_(ctx, *this, owner) {}
+DiplopiaRun::DiplopiaRun(AppContext& ctx, QObject* owner) : BallTestRun(ctx, owner, &FieldState::DiplopiaScreen) {}
 
 bool DiplopiaRun::everyOther() const { return ctx_.state->EveryOtherMeridian == -1; }
 
 void DiplopiaRun::load() {
-  SharedState& s = *ctx_.state;
   DiplopiaPoints.fill(QPointF(0, 0));
-  engine_.MeridianIndex = 0;
   EntryCount = 0;
   engine_.SkipRequested = false;
-  engine_.CentreEntryMade = false;
   ConcludeRequested = false;
-  engine_.SpeedPhase = false;
-  engine_.BallRunning = false;
   steppedBack_ = false;
-  if (s.TestCount == 0) s.TestCount = 1;
-  if (s.BallSizePx == 0) s.BallSizePx = 5;
-  if (!isValidBallStep(s.BallStepPx)) s.BallStepPx = kDefaultBallStep;
-  FieldScreenMemory& m = s.DiplopiaScreen;
-  if (m.BallColor == 0) m.BallColor = kFieldBallDefault;
-  if (m.CourtBackColor == 0) m.CourtBackColor = kFieldCourtDefault;
-  engine_.TestStopped = m.TestStopped == -1;
-  setNotices(false, false, false, false);
+  loadShared(kFieldBallDefault, kFieldCourtDefault);
+  setNotices({});
 }
 
 void DiplopiaRun::setCourt(const FieldCourt& court) {
   engine_.setCourt(QSizeF(court.size()), court.maxX, court.maxY);
 }
 
-void DiplopiaRun::setNotices(bool first, bool speed, bool start, bool paused) {
-  if (first == firstNotice_ && speed == speedNotice_ && start == startNotice_ && paused == paused_) return;
-  firstNotice_ = first;
-  speedNotice_ = speed;
-  startNotice_ = start;
-  paused_ = paused;
-  if (onNotices) onNotices();
+void DiplopiaRun::setFirstPointNotice(bool shown) {
+  Notices n = notices_;
+  n.firstPoint = shown;
+  setNotices(n);
 }
 
 void DiplopiaRun::start() {
-  owner_ = ownerOfNewestTest(*ctx_.state);
-  engine_.MeridianIndex = 0;
-  engine_.TestStopped = false;
-  ctx_.state->DiplopiaScreen.TestStopped = 0;
-  setNotices(false, speedNotice_, startNotice_, paused_);
+  beginStart();
+  setFirstPointNotice(false);
   engine_.startTest();
 }
 
@@ -124,22 +103,14 @@ void DiplopiaRun::EnterPoint() {
   }
   e.PointEntered = true;
   if (EntryCount == 1) {
-    setNotices(true, speedNotice_, startNotice_, paused_);
+    setFirstPointNotice(true);
   } else if (EntryCount == 2) {
-    setNotices(false, speedNotice_, startNotice_, paused_);
+    setFirstPointNotice(false);
     e.BallRunning = false;
   }
 }
 
-void DiplopiaRun::Extract() {
-  SharedState& s = *ctx_.state;
-  const int column = owner_.held ? owner_.column : std::max(0, s.TestCount - 1);
-  s.BSVPoints.redimPreserve({{{1, 48}, {1, 2}, {0, column}}});
-  for (int slot = 1; slot <= 48; ++slot) {
-    s.BSVPoints.set(roundToInt32(DiplopiaPoints[slot].x()), slot, 1, column);
-    s.BSVPoints.set(roundToInt32(DiplopiaPoints[slot].y()), slot, 2, column);
-  }
-}
+void DiplopiaRun::Extract() { extractBsvPoints(*ctx_.state, owner_, DiplopiaPoints); }
 
 // ---- the policy --------------------------------------------------------------------------
 
@@ -191,54 +162,20 @@ BallRunPolicy::Next DiplopiaRun::afterRun(BallEngine& e) {
 }
 
 void DiplopiaRun::testEnded(BallEngine& e) {
-  SharedState& s = *ctx_.state;
-  const QPointF p = startPoint(e);
-  e.BallX = static_cast<float>(p.x());
-  e.BallY = static_cast<float>(p.y());
-  e.eraseBall();
-  if (!ownerHolds(s, owner_)) {
-    // The patient or test the run was started for is gone: nothing is stored anywhere.
-    e.TestStopped = true;
-    e.BallRunning = false;
-    s.DiplopiaScreen.TestStopped = -1;
-    dropOrphanedRun(ctx_);
-    return;
-  }
+  if (!ownerHoldsAtEnd(e, false)) return;
   Extract();
-  s.FieldUnsaved = 1;
-  s.BSVTestPending = 0;
-  const int last = std::max(0, s.LastTestIndex);
-  if (s.TestInfo.columns() <= last) s.TestInfo.resize(last + 1);
-  s.TestInfo.Param[last] = QStringLiteral("2");
-  e.TestStopped = true;
+  markBsvTestStored(*ctx_.state, QStringLiteral("2"));
+  setHalted(true);
   e.BallRunning = false;
-  s.DiplopiaScreen.TestStopped = -1;
   ConcludeRequested = false;
-  s.ShownTestIndex = s.TestCount - 1;
   if (onTestEnded) onTestEnded();
 }
 
 // ---- keys ----------------------------------------------------------------------------------
 
-void DiplopiaRun::stopForLeaving() {
-  engine_.RetestRequested = false;
-  engine_.TestStopped = true;
-  engine_.BallRunning = false;
-  ctx_.state->DiplopiaScreen.TestStopped = -1;
-  engine_.shutDown();
-}
+void DiplopiaRun::keyEscape() { leaveThen(onLeave); }
 
-void DiplopiaRun::keyEscape() {
-  if (engine_.SpeedPhase) return;
-  stopForLeaving();
-  if (onLeave) onLeave();
-}
-
-void DiplopiaRun::keyF12() {
-  if (engine_.SpeedPhase) return;
-  stopForLeaving();
-  if (onRestart) onRestart();
-}
+void DiplopiaRun::keyF12() { leaveThen(onRestart); }
 
 bool DiplopiaRun::keyF9() {
   const BallEngine& e = engine_;
@@ -249,24 +186,9 @@ bool DiplopiaRun::keyF9() {
   return true;
 }
 
-void DiplopiaRun::keyF5() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase) return;
-  if (!e.TestStopped) {
-    // Pause: the run ends at its next step with its end-of-run entry; the ball waits
-    // at the start point.
-    e.TestStopped = true;
-    ctx_.state->DiplopiaScreen.TestStopped = -1;
-    setNotices(firstNotice_, speedNotice_, startNotice_, true);
-    e.BallRunning = false;
-    return;
-  }
-  e.TestStopped = false;
-  ctx_.state->DiplopiaScreen.TestStopped = 0;
-  setNotices(firstNotice_, speedNotice_, startNotice_, false);
-  e.BallRunning = true;
-  e.startTest();
-}
+// Pause: the run ends at its next step with its end-of-run entry; the ball waits at the
+// start point (runEnded puts it there).
+void DiplopiaRun::keyF5() { pauseOrResume(false); }
 
 void DiplopiaRun::keyF7() {
   BallEngine& e = engine_;
@@ -282,14 +204,7 @@ void DiplopiaRun::keyEnter() {
   BallEngine& e = engine_;
   if (e.SpeedPhase) {
     // Enter ends the speed choice: the test stands stopped until F12 starts it afresh.
-    e.SpeedPhase = false;
-    e.TestStopped = true;
-    ctx_.state->DiplopiaScreen.TestStopped = -1;
-    e.BallRunning = false;
-    e.RetestRequested = false;
-    setNotices(firstNotice_, false, true, paused_);
-    e.eraseBall();
-    e.placeBall();
+    endSpeedPhase(true);
     return;
   }
   if (e.TestStopped || e.state() == BallEngineState::Idle) return;
@@ -298,40 +213,28 @@ void DiplopiaRun::keyEnter() {
   if (EntryCount >= 2) EntryCount = 0;
 }
 
-void DiplopiaRun::keySpace() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase || e.TestStopped) return;
+void DiplopiaRun::forgetEntries() {
+  if (engine_.SpeedPhase || engine_.TestStopped) return;
   EntryCount = 0;
-  setNotices(false, speedNotice_, startNotice_, paused_);
-  e.BallRunning = false;
-  e.RetestRequested = true;
+  setFirstPointNotice(false);
+}
+
+void DiplopiaRun::keySpace() {
+  forgetEntries();
+  BallTestRun::keySpace();
 }
 
 void DiplopiaRun::keyBackspace() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase || e.TestStopped) return;
-  EntryCount = 0;
-  setNotices(false, speedNotice_, startNotice_, paused_);
-  e.BallRunning = false;
-  e.StepBackRequested = true;
+  forgetEntries();
+  BallTestRun::keyBackspace();
 }
 
 void DiplopiaRun::keySpeed(bool faster) {
   BallEngine& e = engine_;
   if (e.MeridianIndex != 0 || e.TestStopped || e.state() == BallEngineState::Idle) return;
-  const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
-  if (!c.changed) {
-    e.showBox({c.refusal});  // the run waits while the box is open
-    return;
-  }
-  ctx_.state->BallStepPx = c.step;
-  e.SpeedPhase = true;
+  if (!chooseSpeed(faster)) return;
   EntryCount = 0;
-  setNotices(false, true, startNotice_, paused_);
-  e.eraseBall();
-  e.BallRunning = false;
-  e.RetestRequested = true;
-  e.startTrial();
+  runSpeedTrial();
 }
 
 void DiplopiaRun::click() {

@@ -13,7 +13,7 @@
 
 #include "bsv_test/field_court.h"
 #include "common/state/records_state.h"
-#include "moving_ball/ball_engine.h"
+#include "moving_ball/ball_test_run.h"
 
 class QObject;
 
@@ -26,12 +26,9 @@ struct AppContext;
 QString diplopiaHelpText(const QString& lineBreak, bool duringTest);
 QString diplopiaHelpTitle(bool duringTest);
 
-class DiplopiaRun : public BallRunPolicy {
+class DiplopiaRun : public BallTestRun {
  public:
   DiplopiaRun(AppContext& ctx, QObject* owner = nullptr);
-
-  BallEngine& engine() { return engine_; }
-  const BallEngine& engine() const { return engine_; }
 
   // The load step: empty slots, no entry, no F7 mark or early end pending.
   void load();
@@ -41,7 +38,7 @@ class DiplopiaRun : public BallRunPolicy {
   // The Start button: meridian 0, not stopped, the driver.
   void start();
   // One entry on the current meridian (EntryCount says which).
-  void EnterPoint();
+  void EnterPoint() override;
   // Copies the slots, made whole, into the newest column of BSVPoints.
   void Extract();
 
@@ -63,15 +60,11 @@ class DiplopiaRun : public BallRunPolicy {
   bool ConcludeRequested = false;   // F9 accepted: the test ends after this meridian
   const std::array<QPointF, 49>& points() const { return DiplopiaPoints; }
   // " First point entered ", shown after a meridian's first entry.
-  bool firstPointNoticeShown() const { return firstNotice_; }
-  bool speedNoticeShown() const { return speedNotice_; }
-  bool startNoticeShown() const { return startNotice_; }  // "Press F12 to Start Test"
-  bool pausedShown() const { return paused_; }
+  bool firstPointNoticeShown() const { return notices_.firstPoint; }
 
-  std::function<void()> onLeave;      // Escape: close, show CentreBSVL
-  std::function<void()> onRestart;    // F12: reload the window
-  std::function<void()> onTestEnded;  // stored: close both screens, open BSVShow2
-  std::function<void()> onNotices;
+  // F12: reload the window (Escape's onLeave shows CentreBSVL, the stored test's
+  // onTestEnded closes both screens and opens BSVShow2).
+  std::function<void()> onRestart;
 
   // ---- BallRunPolicy --------------------------------------------------------------------
   QPointF startPoint(const BallEngine& engine) const override;
@@ -83,17 +76,14 @@ class DiplopiaRun : public BallRunPolicy {
 
  private:
   bool everyOther() const;
-  void setNotices(bool first, bool speed, bool start, bool paused);
-  void stopForLeaving();
+  void setFirstPointNotice(bool shown);
+  // Space and Backspace (unless in the speed phase or halted): the meridian's entries so
+  // far no longer count.
+  void forgetEntries();
 
-  AppContext& ctx_;
-  // The patient and test the run was started for (Start): the points go only there.
-  RunOwner owner_;
-  BallEngine engine_;
   // Slot 1..48 (index 0 unused), court pixels; (0, 0) = no point.
   std::array<QPointF, 49> DiplopiaPoints{};
   bool steppedBack_ = false;
-  bool firstNotice_ = false, speedNotice_ = false, startNotice_ = false, paused_ = false;
 };
 
 }  // namespace evu

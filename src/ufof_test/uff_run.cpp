@@ -2,12 +2,8 @@
 
 #include <cmath>
 
-#include "common/ball_step.h"
 #include "common/number_text.h"
-#include "common/run_owner.h"
-#include "moving_ball/field_keys.h"
 #include "platform/app_context.h"
-#include "shell/leave_rules.h"
 #include "ufof_test/uff_backgrounds.h"
 
 namespace evu {
@@ -66,7 +62,7 @@ QString recordedColourText(unsigned int rgb) {
 
 // ---- the run ----------------------------------------------------------------------------------
 
-UffRun::UffRun(AppContext& ctx, QObject* owner) : ctx_(ctx), engine_(ctx, *this, owner) {}
+UffRun::UffRun(AppContext& ctx, QObject* owner) : BallTestRun(ctx, owner, &FieldState::UfofScreen) {}
 
 bool UffRun::fullField() const { return ctx_.state->UFOFMode == kModeFullField; }
 
@@ -76,29 +72,17 @@ void UffRun::load() {
   SharedState& s = *ctx_.state;
   for (auto& p : EnteredPoints) p = {0.0f, 0.0f};
   newcastle_.fill(0.0f);
-  if (s.TestCount == 0) s.TestCount = 1;
-  s.ShownTestIndex = s.TestCount - 1;
-  engine_.MeridianIndex = 0;
-  engine_.BallRunning = false;
-  engine_.CentreEntryMade = false;
-  engine_.SpeedPhase = false;
   engine_.PointEntered = false;
   engine_.RetestRequested = false;
   engine_.StepBackRequested = false;
-  if (s.BallSizePx == 0) s.BallSizePx = 5;
-  // A step the speed keys could not reach (0 at the first test, or damaged) starts at 0.2.
-  if (!isValidBallStep(s.BallStepPx)) s.BallStepPx = kDefaultBallStep;
-  FieldScreenMemory& m = s.UfofScreen;
-  if (m.BallColor == 0) m.BallColor = kUffBallDefault;
-  if (m.CourtBackColor == 0) m.CourtBackColor = kUffCourtBackDefault;
+  loadShared(kUffBallDefault, kUffCourtBackDefault);
+  s.ShownTestIndex = s.TestCount - 1;
   if (s.UFOFEye.isEmpty()) s.UFOFEye = QStringLiteral("OD");
   if (s.UFOFMode.isEmpty()) s.UFOFMode = kModeNewcastle;
   // Full field runs every other meridian, Newcastle each of its six.
   s.EveryOtherMeridian = fullField() ? -1 : 0;
   ensureUfofColumns(s);
-  engine_.TestStopped = m.TestStopped == -1;
-  speedNotice_ = startNotice_ = false;
-  paused_ = false;
+  notices_ = {};  // quietly: the window shows none yet
 }
 
 void UffRun::setCourt(int side, const std::array<float, 6>& newcastleAngles) {
@@ -109,29 +93,14 @@ void UffRun::setCourt(int side, const std::array<float, 6>& newcastleAngles) {
   engine_.setCourt(QSizeF(side, side), static_cast<float>(side), static_cast<float>(side));
 }
 
-void UffRun::setHalted(bool halted) {
-  engine_.TestStopped = halted;
-  ctx_.state->UfofScreen.TestStopped = halted ? -1 : 0;
-}
-
-void UffRun::setNotices(bool speed, bool start, bool paused) {
-  if (speed == speedNotice_ && start == startNotice_ && paused == paused_) return;
-  speedNotice_ = speed;
-  startNotice_ = start;
-  paused_ = paused;
-  if (onNotices) onNotices();
-}
-
 void UffRun::tick() {
-  if (engine_.TestStopped) setNotices(speedNotice_, startNotice_, true);
-  else if (!engine_.BallRunning) setNotices(speedNotice_, startNotice_, false);
+  if (engine_.TestStopped) setPausedNotice(true);
+  else if (!engine_.BallRunning) setPausedNotice(false);
 }
 
 void UffRun::start() {
-  owner_ = ownerOfNewestTest(*ctx_.state);
-  engine_.MeridianIndex = 0;
-  setHalted(false);
-  setNotices(speedNotice_, startNotice_, false);
+  beginStart();
+  setPausedNotice(false);
   engine_.startTest();
 }
 
@@ -182,16 +151,7 @@ int UffRun::pauseBeforeRun(const BallEngine& e) const {
   return (e.StepBackRequested || e.RetestRequested) ? 0 : BallPause::kUfofMs;
 }
 
-void UffRun::runEnded(BallEngine& e) {
-  const int s = meridianStep();
-  if (!e.PointEntered && !e.StepBackRequested) EnterPoint();
-  if (!e.PointEntered && e.MeridianIndex > s - 1) e.MeridianIndex -= s;
-  if (e.StepBackRequested) {
-    e.MeridianIndex -= s;
-    e.StepBackRequested = false;
-    e.BallRunning = false;
-  }
-}
+void UffRun::runEnded(BallEngine& e) { takeStopPointOrStepBack(e, meridianStep()); }
 
 BallRunPolicy::Next UffRun::afterRun(BallEngine& e) {
   if (const auto next = sharedNextAfterRun(e)) return *next;
@@ -202,18 +162,7 @@ BallRunPolicy::Next UffRun::afterRun(BallEngine& e) {
 }
 
 void UffRun::testEnded(BallEngine& e) {
-  const QPointF c = e.centre();
-  e.BallX = static_cast<float>(c.x());
-  e.BallY = static_cast<float>(c.y());
-  e.eraseBall();
-  if (!ownerHolds(*ctx_.state, owner_)) {
-    // The patient or test the eye was run for is gone: nothing is stored anywhere.
-    setHalted(true);
-    e.BallRunning = false;
-    engine_.shutDown();
-    dropOrphanedRun(ctx_);
-    return;
-  }
+  if (!ownerHoldsAtEnd(e, true)) return;
   if (rightEye()) SwitchToLE();
   else endOfTest();
 }
@@ -251,25 +200,12 @@ void UffRun::endOfTest() {
 
 // ---- keys ----------------------------------------------------------------------------------
 
-void UffRun::stopForLeaving() {
-  engine_.RetestRequested = false;
-  setHalted(true);
-  engine_.BallRunning = false;
-  engine_.shutDown();
-}
-
 void UffRun::keyEnter() {
   BallEngine& e = engine_;
   if (e.SpeedPhase) {
     // The speed is chosen: the phase ends, the new step stays and the screen starts
     // again for the test proper, whether or not the ball was moving.
-    e.SpeedPhase = false;
-    setHalted(true);
-    e.BallRunning = false;
-    e.RetestRequested = false;
-    setNotices(false, true, paused_);
-    e.eraseBall();
-    e.placeBall();
+    endSpeedPhase(true);
     keyF12();
     return;
   }
@@ -277,54 +213,15 @@ void UffRun::keyEnter() {
   EnterPoint();
 }
 
-void UffRun::keySpace() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase || e.TestStopped) return;
-  e.BallRunning = false;
-  e.RetestRequested = true;
-}
-
-void UffRun::keyBackspace() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase || e.TestStopped) return;
-  e.BallRunning = false;
-  e.StepBackRequested = true;
-}
-
 void UffRun::keySpeed(bool faster) {
   BallEngine& e = engine_;
   if (e.MeridianIndex > 0 || e.state() == BallEngineState::Idle) return;
-  const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
-  if (!c.changed) {
-    e.showBox({c.refusal});  // the run waits while the box is open
-    return;
-  }
-  ctx_.state->BallStepPx = c.step;
-  e.SpeedPhase = true;
-  setNotices(true, startNotice_, paused_);
+  if (!chooseSpeed(faster)) return;
   if (e.TestStopped) return;  // paused: the speed changes, the ball stays
-  e.eraseBall();
-  e.BallRunning = false;
-  e.RetestRequested = true;
-  e.startTrial();
+  runSpeedTrial();
 }
 
-void UffRun::keyF5() {
-  BallEngine& e = engine_;
-  if (e.SpeedPhase) return;
-  if (!e.TestStopped) {
-    setHalted(true);
-    e.BallRunning = false;
-    setNotices(speedNotice_, startNotice_, true);
-    e.eraseBall();
-    e.placeBall();
-    return;
-  }
-  setHalted(false);
-  e.BallRunning = true;
-  setNotices(speedNotice_, startNotice_, false);
-  e.startTest();
-}
+void UffRun::keyF5() { pauseOrResume(true); }
 
 void UffRun::keyF7() {
   SharedState& s = *ctx_.state;
@@ -343,11 +240,7 @@ void UffRun::keyF7() {
   if (onReload) onReload();
 }
 
-void UffRun::keyF12() {
-  if (engine_.SpeedPhase) return;
-  stopForLeaving();
-  if (onReload) onReload();
-}
+void UffRun::keyF12() { leaveThen(onReload); }
 
 void UffRun::keyEscape() {
   // Escape leaves in the speed phase too: no key could lead out of it otherwise while
@@ -356,11 +249,6 @@ void UffRun::keyEscape() {
   ctx_.state->UFOFEye = QStringLiteral("OD");
   stopForLeaving();
   if (onLeave) onLeave();
-}
-
-void UffRun::click() {
-  if (engine_.SpeedPhase || !engine_.BallRunning) return;
-  EnterPoint();
 }
 
 }  // namespace evu

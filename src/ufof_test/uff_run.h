@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "common/state/records_state.h"
-#include "moving_ball/ball_engine.h"
+#include "moving_ball/ball_test_run.h"
 
 class QObject;
 
@@ -44,12 +44,9 @@ void ensureUfofColumns(SharedState& s);
 // low byte (red "255", green "65280").
 QString recordedColourText(unsigned int rgb);
 
-class UffRun : public BallRunPolicy {
+class UffRun : public BallTestRun {
  public:
   UffRun(AppContext& ctx, QObject* owner = nullptr);
-
-  BallEngine& engine() { return engine_; }
-  const BallEngine& engine() const { return engine_; }
 
   // The load step without the IPD prompt: empty slots, flags cleared, defaults of the
   // shared settings and colours; RunHalted as the screen left it.
@@ -66,39 +63,31 @@ class UffRun : public BallRunPolicy {
   // The start button: meridian 0, not halted, StartTest.
   void start();
   // Records the ball's position for the current slot and stops the ball.
-  void EnterPoint();
+  void EnterPoint() override;
   // The entered points into the newest column of UFOFRightPoints / UFOFLeftPoints.
   void ExtractR();
   void ExtractL();
 
   // ---- keys and clicks during the test -------------------------------------------------
   void keyEnter();
-  void keySpace();
-  void keyBackspace();
   void keySpeed(bool faster);
   void keyF5();
   void keyF7();
   void keyF12();
   void keyEscape();
-  void click();
 
   // ---- what the window shows --------------------------------------------------------------
-  bool speedNoticeShown() const { return speedNotice_; }  // "Press 'Enter' at the desired speed"
-  bool startNoticeShown() const { return startNotice_; }  // "Press F12 to Start Test"
-  // " Paused": shown while the run stands halted, hidden once it runs and no ball moves.
-  bool pausedShown() const { return paused_; }
-  // The timer's tick (every 50 ms).
+  // The timer's tick (every 50 ms): " Paused" shown while the run stands halted, hidden
+  // once it runs and no ball moves.
   void tick();
   QPointF entered(int slot) const {
     return slot >= 1 && slot <= 24 ? QPointF(EnteredPoints[slot][0], EnteredPoints[slot][1]) : QPointF();
   }
   bool RunHalted() const { return engine_.TestStopped; }
 
-  // Window effects, set by the window.
-  std::function<void()> onLeave;      // Escape: close, show mainB
-  std::function<void()> onReload;     // F12, F7, the end of the speed phase, the eye switch
-  std::function<void()> onTestEnded;  // both eyes stored: close, open DUFOF
-  std::function<void()> onNotices;    // a notice appeared or went
+  // F12, F7, the end of the speed phase, the eye switch: reload the window (Escape's
+  // onLeave shows mainB; onTestEnded, once both eyes are stored, opens DUFOF).
+  std::function<void()> onReload;
 
   // ---- BallRunPolicy ------------------------------------------------------------------------
   double meridianAngle(const BallEngine& engine, int index) const override;
@@ -108,22 +97,14 @@ class UffRun : public BallRunPolicy {
   void testEnded(BallEngine& engine) override;
 
  private:
-  void setHalted(bool halted);
-  void setNotices(bool speed, bool start, bool paused);
   void extract(bool right);
   void SwitchToLE();
   void endOfTest();
-  void stopForLeaving();
 
-  AppContext& ctx_;
-  // The patient and test the eye's run was started for (Start): its points go only there.
-  RunOwner owner_;
-  BallEngine engine_;
   // Slot 1..24, axis 0 = x, 1 = y (index 0 unused).
   std::array<std::array<float, 2>, 25> EnteredPoints{};
   std::array<float, 6> newcastle_{};
   int side_ = 0;
-  bool speedNotice_ = false, startNotice_ = false, paused_ = false;
 };
 
 }  // namespace evu
