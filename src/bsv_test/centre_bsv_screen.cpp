@@ -315,7 +315,7 @@ void FieldTestScreen::optionKey(int key) {
       label3_->setVisible(s.EveryOtherMeridian == -1);
       break;
     case Qt::Key_F10:
-      s.FieldLinesHidden = s.FieldLinesHidden == -1 ? 0 : -1;
+      toggleCourtLines(s);
       Reload();
       break;
     case Qt::Key_F11: toggleBallCursor(); break;
@@ -329,13 +329,7 @@ void FieldTestScreen::courtKey(int key) {
     showHelp(true);
     return;
   }
-  std::function<void()> action = run_->keyAction(key);
-  if (!action) return;
-  // During the pause before a meridian the key waits for the run's first step.
-  QPointer<FieldTestScreen> self(this);
-  run_->engine().deliver([self, action]() {
-    if (self && !self->leaving_) action();
-  });
+  if (std::function<void()> action = run_->keyAction(key)) deliverCourtKey(this, run_->engine(), std::move(action));
 }
 
 void FieldTestScreen::keyPressEvent(QKeyEvent* e) {
@@ -376,10 +370,7 @@ void FieldTestScreen::showHelp(bool duringTest) {
 }
 
 void FieldTestScreen::askBallSize() {
-  if (const auto size = evu::askBallSize(ctx(), state().BallSizePx)) {
-    state().BallSizePx = static_cast<float>(*size);
-    Reload();
-  }
+  if (askAndKeepBallSize(ctx())) Reload();
 }
 
 void FieldTestScreen::pickAndReload(bool ball) {

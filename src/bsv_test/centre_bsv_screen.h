@@ -18,6 +18,7 @@
 #include "bsv_test/centre_bsv_run.h"
 #include "bsv_test/diplopia_run.h"
 #include "common/state/field_state.h"
+#include "moving_ball/court_keys.h"
 #include "moving_ball/field_court_view.h"
 #include "moving_ball/field_keys.h"
 #include "platform/canvas.h"
@@ -88,25 +89,7 @@ class FieldRunOf final : public FieldScreenRun {
   void setCourt(const FieldCourt& court) override { run.setCourt(court); }
   void start() override { run.start(); }
   void keyEscape() override { run.keyEscape(); }
-  std::function<void()> keyAction(int key) override {
-    Run& r = run;
-    switch (key) {
-      case Qt::Key_Escape: return [&r]() { r.keyEscape(); };
-      case Qt::Key_F12: return [&r]() { r.keyF12(); };
-      case Qt::Key_F5: return [&r]() { r.keyF5(); };
-      case Qt::Key_Return:
-      case Qt::Key_Enter: return [&r]() { r.keyEnter(); };
-      case Qt::Key_F7: return [&r]() { r.keyF7(); };
-      case Qt::Key_Space: return [&r]() { r.keySpace(); };
-      case Qt::Key_Backspace: return [&r]() { r.keyBackspace(); };
-      case Qt::Key_Up: return [&r]() { r.keySpeed(true); };
-      case Qt::Key_Down: return [&r]() { r.keySpeed(false); };
-      case Qt::Key_F9:
-        if constexpr (requires { r.keyF9(); }) return [&r]() { r.keyF9(); };
-        return {};
-      default: return {};
-    }
-  }
+  std::function<void()> keyAction(int key) override { return courtKeyAction(run, key); }
   void click() override { run.click(); }
   bool speedNoticeShown() const override { return run.speedNoticeShown(); }
   bool startNoticeShown() const override { return run.startNoticeShown(); }
@@ -153,6 +136,8 @@ class FieldTestScreen : public Form {
   void courtKey(int key);   // keys during the test (on the court)
   void Reload();
   void Leave();
+  // True once the screen is being left: no key or answer acts any more.
+  bool leaving() const { return leaving_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -60,6 +60,14 @@ std::optional<int> askBallSize(AppContext& ctx, float current) {
   }
 }
 
+bool askAndKeepBallSize(AppContext& ctx) {
+  const auto size = askBallSize(ctx, ctx.state->BallSizePx);
+  if (size) ctx.state->BallSizePx = static_cast<float>(*size);
+  return size.has_value();
+}
+
+void toggleCourtLines(SharedState& s) { s.FieldLinesHidden = s.FieldLinesHidden == -1 ? 0 : -1; }
+
 QColor adjustPickedColour(const QColor& c) {
   if (c.red() == 197 && c.green() == 197 && c.blue() == 197) return QColor(196, 196, 196);
   return QColor(c.red(), c.green(), c.blue());

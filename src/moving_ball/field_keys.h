@@ -10,6 +10,7 @@
 namespace evu {
 
 struct AppContext;
+struct SharedState;
 
 // Up (faster) or Down (slower): BallStepPx changes by 0.1 in single precision, up to
 // 3.0 (the last press may pass it by less than 0.1) and down to 0.1.
@@ -25,6 +26,12 @@ SpeedChange changeBallSpeed(float step, bool faster);
 std::optional<int> ballSizeFromAnswer(const QString& answer);
 // Asks for the ball size until an answer in range or an empty one; nullopt: unchanged.
 std::optional<int> askBallSize(AppContext& ctx, float current);
+// F3 before the test: asks, and keeps an answer as BallSizePx; true when one was kept
+// (the screen reloads).
+bool askAndKeepBallSize(AppContext& ctx);
+
+// F10 before the test: the court's lines hidden or shown again (the screen reloads).
+void toggleCourtLines(SharedState& s);
 
 // The chosen colour as the screens keep it: RGB(197, 197, 197) becomes
 // RGB(196, 196, 196).

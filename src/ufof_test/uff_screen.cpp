@@ -266,10 +266,7 @@ void UffTestScreen::optionKey(int key) {
     case Qt::Key_Escape: run_.keyEscape(); break;
     case Qt::Key_F1: showHelp(); break;
     case Qt::Key_F3:
-      if (const auto size = askBallSize(ctx(), s.BallSizePx)) {
-        s.BallSizePx = static_cast<float>(*size);
-        Reload();
-      }
+      if (askAndKeepBallSize(ctx())) Reload();
       break;
     case Qt::Key_F4:
       PickColor(s.UfofScreen.BallColor, [this](qint64 picked) {
@@ -294,7 +291,7 @@ void UffTestScreen::optionKey(int key) {
       if (run_.rightEye() && askIpd(ctx(), true)) Reload();
       break;
     case Qt::Key_F10:
-      s.FieldLinesHidden = s.FieldLinesHidden == -1 ? 0 : -1;
+      toggleCourtLines(s);
       Reload();
       break;
     case Qt::Key_F11: toggleBallCursor(); break;
@@ -308,26 +305,7 @@ void UffTestScreen::courtKey(int key) {
     toggleBallCursor();
     return;
   }
-  UffRun& r = run_;
-  std::function<void()> action;
-  switch (key) {
-    case Qt::Key_Escape: action = [&r]() { r.keyEscape(); }; break;
-    case Qt::Key_F12: action = [&r]() { r.keyF12(); }; break;
-    case Qt::Key_F5: action = [&r]() { r.keyF5(); }; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: action = [&r]() { r.keyEnter(); }; break;
-    case Qt::Key_F7: action = [&r]() { r.keyF7(); }; break;
-    case Qt::Key_Space: action = [&r]() { r.keySpace(); }; break;
-    case Qt::Key_Backspace: action = [&r]() { r.keyBackspace(); }; break;
-    case Qt::Key_Up: action = [&r]() { r.keySpeed(true); }; break;
-    case Qt::Key_Down: action = [&r]() { r.keySpeed(false); }; break;
-    default: return;
-  }
-  // During the pause before a meridian the key waits for the run's first step.
-  QPointer<UffTestScreen> self(this);
-  run_.engine().deliver([self, action]() {
-    if (self && !self->leaving_) action();
-  });
+  if (std::function<void()> action = courtKeyAction(run_, key)) deliverCourtKey(this, run_.engine(), std::move(action));
 }
 
 void UffTestScreen::keyPressEvent(QKeyEvent* e) {

@@ -13,6 +13,7 @@
 // (the window closes and a new one loads); what survives a reload is in the shared state.
 #include <QPointer>
 
+#include "moving_ball/court_keys.h"
 #include "moving_ball/field_court_view.h"
 #include "moving_ball/field_keys.h"
 #include "platform/canvas.h"
@@ -60,6 +61,8 @@ class UffTestScreen : public Form {
   void ChangeCursor();
   void Reload();
   void Leave();
+  // True once the screen is being left: no key or answer acts any more.
+  bool leaving() const { return leaving_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
