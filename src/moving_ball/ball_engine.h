@@ -1,6 +1,14 @@
 #pragma once
 // The moving-ball engine of the field tests (centre BSV, diplopia centre, UFOF).
 //
+// This folder, moving_ball/, holds what the three moving-ball screens share, below both
+// test folders (bsv_test/ and ufof_test/, neither of which includes the other): this
+// engine and its policy base BallRunPolicy, the base of the three runs (BallTestRun,
+// ball_test_run.h), the court view the ball moves on (FieldCourtView), the court keys
+// (court_keys.h) and the option, ball-size and speed rules (field_keys.h). What differs
+// stays with the variant: the BSV court and grid and the runs and screens in bsv_test/,
+// the UFOF court, run and screen in ufof_test/.
+//
 // A ball leaves its start point along one meridian at a time and moves one step every
 // 15 ms until the examiner or the patient records a point, a key stops it, or it reaches
 // the court's limit. The engine knows the ball, the court's limits, the timing, the
