@@ -304,6 +304,7 @@ void FieldTestScreen::finishTest() {
 void FieldTestScreen::optionKey(int key) {
   if (leaving_) return;
   SharedState& s = state();
+  if (sharedOptionKey(key, s, [this]() { Reload(); }, [this]() { toggleBallCursor(); })) return;
   switch (key) {
     case Qt::Key_Escape: run_->keyEscape(); break;
     case Qt::Key_F1: showHelp(false); break;
@@ -314,11 +315,6 @@ void FieldTestScreen::optionKey(int key) {
       s.EveryOtherMeridian = s.EveryOtherMeridian == -1 ? 0 : -1;
       label3_->setVisible(s.EveryOtherMeridian == -1);
       break;
-    case Qt::Key_F10:
-      toggleCourtLines(s);
-      Reload();
-      break;
-    case Qt::Key_F11: toggleBallCursor(); break;
     default: break;
   }
 }
@@ -347,13 +343,7 @@ bool FieldTestScreen::eventFilter(QObject* watched, QEvent* event) {
         DiplopiaButton();
       return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-      StartButton();
-      return true;
-    }
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return Form::eventFilter(watched, event);
-    optionKey(key);
-    return true;
+    if (startButtonKey(key, [this]() { StartButton(); }, [this](int k) { optionKey(k); })) return true;
   }
   return Form::eventFilter(watched, event);
 }

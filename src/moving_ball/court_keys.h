@@ -41,4 +41,17 @@ void deliverCourtKey(Screen* screen, BallEngine& engine, std::function<void()> a
   });
 }
 
+// A key pressed on a screen's start button: Enter and Space start the test, any other key
+// but Tab is one of the screen's option keys. False for Tab, which moves the focus as
+// usual.
+inline bool startButtonKey(int key, const std::function<void()>& start, const std::function<void(int)>& option) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+    start();
+    return true;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+  option(key);
+  return true;
+}
+
 }  // namespace evu

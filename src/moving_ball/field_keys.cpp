@@ -108,4 +108,19 @@ std::optional<QCursor> ballCursorFrom(const QString& folder) {
   return QCursor(pm, pm.width() / 2, pm.height() / 2);
 }
 
+bool sharedOptionKey(int key, SharedState& s, const std::function<void()>& reload,
+                     const std::function<void()>& toggleCursor) {
+  switch (key) {
+    case Qt::Key_F10:
+      toggleCourtLines(s);
+      reload();
+      return true;
+    case Qt::Key_F11:
+      toggleCursor();
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace evu

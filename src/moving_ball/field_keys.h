@@ -33,6 +33,11 @@ bool askAndKeepBallSize(AppContext& ctx);
 // F10 before the test: the court's lines hidden or shown again (the screen reloads).
 void toggleCourtLines(SharedState& s);
 
+// The option keys every moving-ball screen has alike: F10 the court's lines (then
+// `reload`), F11 the ball cursor (`toggleCursor`). False for any other key.
+bool sharedOptionKey(int key, SharedState& s, const std::function<void()>& reload,
+                     const std::function<void()>& toggleCursor);
+
 // The chosen colour as the screens keep it: RGB(197, 197, 197) becomes
 // RGB(196, 196, 196).
 QColor adjustPickedColour(const QColor& chosen);

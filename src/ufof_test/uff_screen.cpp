@@ -262,6 +262,7 @@ void UffTestScreen::finishTest() {
 void UffTestScreen::optionKey(int key) {
   if (leaving_) return;
   SharedState& s = state();
+  if (sharedOptionKey(key, s, [this]() { Reload(); }, [this]() { toggleBallCursor(); })) return;
   switch (key) {
     case Qt::Key_Escape: run_.keyEscape(); break;
     case Qt::Key_F1: showHelp(); break;
@@ -290,11 +291,6 @@ void UffTestScreen::optionKey(int key) {
     case Qt::Key_F8:
       if (run_.rightEye() && askIpd(ctx(), true)) Reload();
       break;
-    case Qt::Key_F10:
-      toggleCourtLines(s);
-      Reload();
-      break;
-    case Qt::Key_F11: toggleBallCursor(); break;
     default: break;
   }
 }
@@ -316,13 +312,7 @@ void UffTestScreen::keyPressEvent(QKeyEvent* e) {
 bool UffTestScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched == command1_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-      StartButton();
-      return true;
-    }
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return Form::eventFilter(watched, event);
-    optionKey(key);
-    return true;
+    if (startButtonKey(key, [this]() { StartButton(); }, [this](int k) { optionKey(k); })) return true;
   }
   return Form::eventFilter(watched, event);
 }
