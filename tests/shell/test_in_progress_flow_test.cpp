@@ -99,6 +99,23 @@ class RunInProgress : public ExaminationFixture {
     takePoints("TestLtN", 3);
     ASSERT_EQ(chartScreen("TestLtN")->run().pointCount(), 3);
   }
+  // The field-test menu with a patient whose test data are entered, and its run option
+  // ("Test Field of BSV") pressed: the centre screen, opened from the menu.
+  CentreBsvScreen* fieldScreenFromMenusRunOption() {
+    chooseKind("Command3D1", "mainB");
+    SharedState& s = p.state;
+    s.PatientName = QStringLiteral("Ann Example");
+    s.FileNumber = QStringLiteral("A1234");
+    s.PatientEntered = 1;
+    s.TestDataEntered = -1;
+    s.TestCount = 1;
+    s.TestInfo.reset(1);
+    s.BSVTestPending = -1;
+    s.BallStepPx = 2.0f;
+    click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
+    settle();
+    return qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  }
   QStringList testFiles() const { return QDir(p.path(QStringLiteral("Testfiles"))).entryList(QDir::Files); }
 
   // Every way out of the run, answered No: one question each, with the run's title,
@@ -175,19 +192,8 @@ TEST_F(RunInProgress, AChartLeftEyeFromTheRightEyesViewIsAskedForAndYesStoresNot
 }
 
 TEST_F(RunInProgress, AFieldTestFromItsMenusRunOptionIsAskedForAndYesStoresNothing) {
-  chooseKind("Command3D1", "mainB");
   SharedState& s = p.state;
-  s.PatientName = QStringLiteral("Ann Example");
-  s.FileNumber = QStringLiteral("A1234");
-  s.PatientEntered = 1;
-  s.TestDataEntered = -1;
-  s.TestCount = 1;
-  s.TestInfo.reset(1);
-  s.BSVTestPending = -1;
-  s.BallStepPx = 2.0f;
-  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
-  settle();
-  auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  CentreBsvScreen* screen = fieldScreenFromMenusRunOption();
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(p.windows.openedModal(QStringLiteral("CentreBSVL")));
   click(screen->startButton());
@@ -215,19 +221,7 @@ TEST_F(RunInProgress, AFieldTestFromItsMenusRunOptionIsAskedForAndYesStoresNothi
 // loop): the run holds, so No finds the ball, its meridian and its points where they were,
 // and it goes on from there.
 TEST_F(RunInProgress, AFieldRunHoldsWhileTheCancelQuestionIsOpen) {
-  chooseKind("Command3D1", "mainB");
-  SharedState& s = p.state;
-  s.PatientName = QStringLiteral("Ann Example");
-  s.FileNumber = QStringLiteral("A1234");
-  s.PatientEntered = 1;
-  s.TestDataEntered = -1;
-  s.TestCount = 1;
-  s.TestInfo.reset(1);
-  s.BSVTestPending = -1;
-  s.BallStepPx = 2.0f;
-  click(buttonByText(window("mainB"), QStringLiteral("Test Field of &BSV")));
-  settle();
-  auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  CentreBsvScreen* screen = fieldScreenFromMenusRunOption();
   ASSERT_NE(screen, nullptr);
   click(screen->startButton());
   p.clock.advance(BallPause::kCentreMs + 110);
