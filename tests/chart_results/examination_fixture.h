@@ -3,6 +3,7 @@
 // router, the hand-overs let run, buttons found by caption, and one eye's 25 points.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +44,26 @@ class ExaminationFixture : public ResultsFixture {
   static void click(QAbstractButton* b) {
     ASSERT_NE(b, nullptr);
     b->click();
+  }
+
+  // New Patient in the test-kind menu `menu`, the patient typed in and accepted, then the
+  // test data (examiner "RO") accepted: the test screen opens.
+  void newPatientAndTest(const char* menu, const char* name, const char* number) {
+    click(buttonByText(window(menu), QStringLiteral("&New Patient")));
+    settle();
+    QWidget* pt = window("ptdata");
+    ASSERT_NE(pt, nullptr);
+    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
+    pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
+    pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
+    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
+    click(pt->findChild<QPushButton*>("Command3"));
+    settle();
+    QWidget* td = window("ttdata");
+    ASSERT_NE(td, nullptr);
+    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+    click(td->findChild<QPushButton*>("Command1"));
+    settle();
   }
 
   // F10 in the results window and OK in the save dialog.

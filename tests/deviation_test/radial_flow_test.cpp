@@ -33,21 +33,7 @@ TEST_F(RadialFlow, BothEyesFromTheMenuRecordedSavedAndReadBack) {
   p.windows.open(QStringLiteral("mainA"));
   settle();
 
-  click(buttonByText(window("mainA"), QStringLiteral("&New Patient")));
-  settle();
-  QWidget* pt = window("ptdata");
-  ASSERT_NE(pt, nullptr);
-  pt->findChild<QLineEdit*>("Text1")->setText(QStringLiteral("Ann Example"));
-  pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
-  pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
-  pt->findChild<QLineEdit*>("Text4")->setText(QStringLiteral("A1234"));
-  click(pt->findChild<QPushButton*>("Command3"));
-  settle();
-  QWidget* td = window("ttdata");
-  ASSERT_NE(td, nullptr);
-  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
-  click(td->findChild<QPushButton*>("Command1"));
-  settle();
+  newPatientAndTest("mainA", "Ann Example", "A1234");
   ASSERT_EQ(s.TestCount, 1);
   EXPECT_EQ(s.GazeAngleDeg, 20);
   ASSERT_NE(screen(), nullptr);

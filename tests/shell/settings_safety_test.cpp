@@ -76,6 +76,17 @@ struct StartFixture : ::testing::Test {
   QString settingsPath() const { return p.path(QStringLiteral("Hospital.dat")); }
 };
 
+// A settings file with a screen size and the hospital name "Clinic", written in `p`'s
+// program folder; its path, or an empty text when it could not be written.
+QString writeClinicSettings(FakePlatform& p) {
+  p.state.ScreenWidthMm = 520;
+  p.state.ScreenHeightMm = 320;
+  p.state.ScreenSizeEntered = -1;
+  p.state.HospitalName = QStringLiteral("Clinic");
+  if (WriteSettingsFile(p.state).has_value()) return QString();
+  return p.path(QStringLiteral("Hospital.dat"));
+}
+
 }  // namespace
 
 TEST_F(StartFixture, DamagedSettingsFilesGiveOneNoticeAndTheDefaults) {
@@ -176,12 +187,8 @@ TEST(AppSettingsFile, KeysAreReadWholeAndProblemsNamed) {
 
 TEST(SettingsFileSafety, AFailingDiskKeepsTheSettingsFileAndSaysWhy) {
   FakePlatform p;
-  p.state.ScreenWidthMm = 520;
-  p.state.ScreenHeightMm = 320;
-  p.state.ScreenSizeEntered = -1;
-  p.state.HospitalName = QStringLiteral("Clinic");
-  ASSERT_FALSE(WriteSettingsFile(p.state).has_value());
-  const QString path = p.path(QStringLiteral("Hospital.dat"));
+  const QString path = writeClinicSettings(p);
+  ASSERT_FALSE(path.isEmpty());
   const QByteArray earlier = bytesOf(path);
   const auto child = evu::test::runWithFileSizeLimit(earlier.size() / 2, [&] {
     p.dialogs.type(QStringLiteral("A Much Longer Hospital Name Than Before"));
@@ -199,12 +206,8 @@ TEST(SettingsFileSafety, AFailingDiskKeepsTheSettingsFileAndSaysWhy) {
 
 TEST(SettingsFileSafety, AWriteProtectedSettingsFileIsNotReplaced) {
   FakePlatform p;
-  p.state.ScreenWidthMm = 520;
-  p.state.ScreenHeightMm = 320;
-  p.state.ScreenSizeEntered = -1;
-  p.state.HospitalName = QStringLiteral("Clinic");
-  ASSERT_FALSE(WriteSettingsFile(p.state).has_value());
-  const QString path = p.path(QStringLiteral("Hospital.dat"));
+  const QString path = writeClinicSettings(p);
+  ASSERT_FALSE(path.isEmpty());
   const QByteArray earlier = bytesOf(path);
   // The program folder is open to the ordinary user below: only the file's mode stops them.
   ASSERT_EQ(::chmod(QFile::encodeName(p.folder.path()).constData(), 0777), 0);

@@ -62,24 +62,6 @@ class RunInProgress : public ExaminationFixture {
     pressMain(button);
     ASSERT_NE(window(menu), nullptr);
   }
-  // New Patient and its test data, accepted: the test screen opens.
-  void newPatientAndTest(const char* menu, const char* name, const char* number) {
-    click(buttonByText(window(menu), QStringLiteral("&New Patient")));
-    settle();
-    QWidget* pt = window("ptdata");
-    ASSERT_NE(pt, nullptr);
-    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
-    pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
-    pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
-    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
-    click(pt->findChild<QPushButton*>("Command3"));
-    settle();
-    QWidget* td = window("ttdata");
-    ASSERT_NE(td, nullptr);
-    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
-    click(td->findChild<QPushButton*>("Command1"));
-    settle();
-  }
   ChartTestScreen* chartScreen(const char* name) { return qobject_cast<ChartTestScreen*>(window(name)); }
   // `n` points on a chart screen, each recorded with Enter.
   void takePoints(const char* name, int n) {
