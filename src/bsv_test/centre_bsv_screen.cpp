@@ -72,7 +72,6 @@ FieldScreenKind centreKind() {
   FieldScreenKind k;
   k.name = CentreBsvScreen::windowName();
   k.leaveTo = QStringLiteral("mainB");
-  k.partner = DiplopiaScreen::windowName();
   k.memory = &FieldState::CentreBsvScreen;
   k.startCaption = QStringLiteral("&Start Test");
   k.startTwips = QRect(315, 450, 1425, 540);
@@ -95,7 +94,6 @@ FieldScreenKind diplopiaKind() {
   FieldScreenKind k;
   k.name = DiplopiaScreen::windowName();
   k.leaveTo = CentreBsvScreen::windowName();
-  k.partner = CentreBsvScreen::windowName();
   k.memory = &FieldState::DiplopiaScreen;
   k.startCaption = QStringLiteral("&Start Test (Diplopia in PP)");
   k.startTwips = QRect(270, 330, 1590, 705);
@@ -295,7 +293,8 @@ bool FieldTestScreen::queryClose() {
 void FieldTestScreen::finishTest() {
   hide();
   leaving_ = true;
-  if (ctx().windows->isLoaded(kind_.partner)) ctx().windows->close(kind_.partner);
+  // The twin screen is closed whenever this one opens; one still open now holds a run of
+  // its own, which this end must not drop.
   handOver(this, QStringLiteral("BSVShow2"), ShowMode::Modal);
 }
 

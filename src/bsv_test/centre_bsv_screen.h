@@ -41,7 +41,6 @@ struct FieldLabelSpec {
 struct FieldScreenKind {
   QString name;                           // the window's name
   QString leaveTo;                        // shown when the screen is left with Escape
-  QString partner;                        // the other field screen, closed when the test ends
   FieldScreenMemory FieldState::*memory = nullptr;  // colours and TestStopped kept across reloads
   QString startCaption;
   QRect startTwips;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include "common/run_owner.h"
 #include "platform/run_holds.h"
@@ -37,7 +38,8 @@ struct RunWindow {
 };
 
 // In the order they are closed: the colour windows first, so that none of them brings
-// its test screen back; the views before the screens they came from.
+// its test screen back; the views before the screens they came from. The same order
+// finds the window that stands in front of a run.
 const RunWindow kRunWindows[] = {
     {"ColorRE", "EVU - PEM"},           {"ColorLE", "EVU - PEM"},         {"Radial", "EVU - Torsion"},
     {"dod2", "EVU - PEM"},              {"dos2", "EVU - PEM"},            {"TestRtN", "EVU - PEM"},
@@ -66,6 +68,20 @@ bool mayCancelTestInProgress(AppContext& ctx) {
                        QString::fromLatin1(w->title)) != MsgAnswer::Yes)
     return false;
   closeRunWindows(ctx);
+  return true;
+}
+
+bool bringRunForward(AppContext& ctx) {
+  const RunWindow* w = firstRunWindow(ctx);
+  if (!w) return false;
+  const QString name = QString::fromLatin1(w->name);
+  ctx.windows->show(name);
+  // Raised and activated, the window's keys go back where they were (the test area of a
+  // screen); a window that has not had the focus yet takes it itself.
+  if (QWidget* front = ctx.windows->find(name)) {
+    QWidget* target = front->focusWidget() ? front->focusWidget() : front;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+  }
   return true;
 }
 

@@ -30,6 +30,12 @@ bool testInProgress(const AppContext& ctx);
 // before the caller goes on. False (No): everything stays as it was.
 bool mayCancelTestInProgress(AppContext& ctx);
 
+// One run at a time: while a test is in progress nothing starts another. Brings the
+// window of the run that stands in front (a colour window or one-eye view over its test
+// screen, else the screen) forward with the focus and returns true: the caller then
+// starts nothing. False when no test is in progress.
+bool bringRunForward(AppContext& ctx);
+
 // Closes the windows of the run in progress without asking and drops the results that
 // wait for acceptance; nothing of the run is stored.
 void closeRunWindows(AppContext& ctx);

@@ -329,6 +329,9 @@ QString TestKindMenu::testScreen() const {
 }
 
 void TestKindMenu::runOption() {
+  // One run at a time: a test in progress is brought back to the front, and nothing
+  // else starts beside it.
+  if (bringRunForward(ctx())) return;
   const SharedState& s = state();
   Dialogs& dlg = *ctx().dialogs;
   if (s.PatientEntered != 1) {

@@ -418,6 +418,37 @@ TEST_F(CentreBsvFlows, DiplopiaInPrimaryPositionEndedEarlyWithF9IsStoredAsADiplo
   for (int slot = 2; slot <= 47; ++slot) EXPECT_EQ(s.BSVPoints.get(slot, 1, 0), 0) << slot;
 }
 
+// Nothing opens a second field screen beside a run any more; should one still be open
+// when the other's test ends, that end leaves it and its entry alone.
+TEST_F(CentreBsvFlows, AFieldTestsEndLeavesTheTwinScreensRunAlone) {
+  SharedState& s = p.state;
+  s.TestCount = 1;
+  s.TestInfo.reset(1);
+  s.BallStepPx = 2.0f;
+  s.EveryOtherMeridian = -1;
+  p.windows.open(QStringLiteral("CentreDipD"));
+  settle();
+  auto* diplopia = qobject_cast<DiplopiaScreen*>(window("CentreDipD"));
+  ASSERT_NE(diplopia, nullptr);
+  click(diplopia->startButton());
+  pump(BallPause::kDiplopiaMs + 50 * 15 + 2);
+  QTest::keyClick(diplopia->court(), Qt::Key_Return);
+  QTest::keyClick(diplopia->court(), Qt::Key_F5);  // paused: it waits for the examiner
+  const QPointF entered = diplopia->run().points()[48];
+  ASSERT_FALSE(entered.isNull());
+
+  p.windows.open(QStringLiteral("CentreBSVL"));
+  settle();
+  auto* centre = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
+  ASSERT_NE(centre, nullptr);
+  click(centre->startButton());
+  pumpUntilGone("CentreBSVL", 12 * 8000);
+  ASSERT_EQ(window("CentreBSVL"), nullptr);
+  EXPECT_NE(window("BSVShow2"), nullptr);
+  ASSERT_EQ(window("CentreDipD"), diplopia);
+  EXPECT_EQ(diplopia->run().points()[48], entered);
+}
+
 TEST_F(CentreBsvFlows, FiftyRestartsAndOptionReloadsInARow) {
   p.screen.size = QSize(640, 480);
   p.state.ScreenWidthPx = 640;
