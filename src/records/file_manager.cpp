@@ -149,8 +149,9 @@ void FileManager::loadChosenFile() {
   chosenFileName_ = name;
 
   SharedState& s = state();
-  // Loading replaces the patient held now: unsaved tests are not dropped without a word.
-  if (!mayClearUnsavedTests(ctx())) return;
+  // Loading replaces the patient held now: neither a test in progress nor unsaved tests
+  // are dropped without a word.
+  if (!mayCancelTestInProgress(ctx()) || !mayClearUnsavedTests(ctx())) return;
 
   const bool chartKind =
       s.TestKind == QLatin1String("Quor") || s.TestKind == QLatin1String("Velmo");

@@ -12,6 +12,7 @@
 #include "records/patient_dialog_style.h"
 #include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -235,6 +236,9 @@ void PatientDialog::accept(bool byKey) {
     }
   }
 
+  // Another patient never takes over a test in progress without the examiner's word.
+  if (fieldsReplaceHeldPatient() && !mayCancelTestInProgress(ctx())) return;
+
   switch (dlg.ask(kPatientConfirmQuestion, MsgButtons::YesNoCancel, kPatientQuestionTitle)) {
     case MsgAnswer::Yes: break;
     case MsgAnswer::No:
@@ -283,6 +287,7 @@ void PatientDialog::viewTest(bool byKey) {
 }
 
 void PatientDialog::enterNewPatient() {
+  if (!mayCancelTestInProgress(ctx())) return;
   Dialogs& dlg = *ctx().dialogs;
   if (dlg.ask(kNewPatientQuestion1, MsgButtons::YesNo, kPatientQuestionTitle) == MsgAnswer::No) return;
   if (dlg.ask(kNewPatientQuestion2, MsgButtons::OkCancel, kPatientQuestionTitle) != MsgAnswer::Ok) return;
@@ -322,6 +327,19 @@ void PatientDialog::initz() {
   ctx().windows->refreshWindows();
 }
 
+bool PatientDialog::fieldsReplaceHeldPatient() const {
+  const SharedState& s = state();
+  return s.PatientEntered != 1 || text1_->text() != s.PatientName || text4_->text() != s.FileNumber;
+}
+
+bool PatientDialog::mayLeave() {
+  const SharedState& s = state();
+  // Leaving forgets a loaded patient that was not accepted: a test in progress for it
+  // is asked about first.
+  const bool forgetsPatient = editMode() != 1 && s.LoadedPatientAccepted == 0 && s.OpenedFromFile == 1;
+  return !forgetsPatient || mayCancelTestInProgress(ctx());
+}
+
 void PatientDialog::cancelSteps() {
   SharedState& s = state();
   if (editMode() == 1) {
@@ -336,6 +354,7 @@ void PatientDialog::cancelSteps() {
 }
 
 void PatientDialog::cancel() {
+  if (leaving_ || !mayLeave()) return;
   cancelSteps();
   leave(menuForKind(state().TestKind));
 }
@@ -343,6 +362,7 @@ void PatientDialog::cancel() {
 bool PatientDialog::queryClose() {
   if (leaving_) return true;
   // The close box acts as Cancel.
+  if (!mayLeave()) return false;
   cancelSteps();
   leaving_ = true;
   const QString menu = menuForKind(state().TestKind);

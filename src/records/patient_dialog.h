@@ -55,6 +55,11 @@ class PatientDialog : public Form {
   void focusOn(QWidget* w);
   void emptyAndEnableFields();
   void store(const QString& dateText, const QString& sex, bool enableTestData);
+  // True when accepting the fields would hold another patient than the one held now.
+  bool fieldsReplaceHeldPatient() const;
+  // Cancel and the close box: false when they would forget the patient of a test in
+  // progress and the examiner keeps the test.
+  bool mayLeave();
   // Runs the Cancel steps that decide what is kept (no closing).
   void cancelSteps();
   // Closes the window and, once it has gone, opens `next` (nothing when empty).

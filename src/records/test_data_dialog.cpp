@@ -12,6 +12,7 @@
 #include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
 #include "records/test_data_rules.h"
+#include "shell/leave_rules.h"
 #include "shell/system_services.h"
 
 namespace evu {
@@ -187,6 +188,8 @@ void TestDataDialog::accept() {
     focusOn(text7_);
     return;
   }
+  // The new test takes the place of the one a test in progress belongs to.
+  if (!mayCancelTestInProgress(ctx())) return;
   switch (dlg.ask(kTestDataQuestion, MsgButtons::YesNoCancel, QStringLiteral("Velmo EVU"))) {
     case MsgAnswer::Yes: break;
     case MsgAnswer::No:

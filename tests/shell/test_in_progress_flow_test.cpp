@@ -4,10 +4,12 @@
 // and its points; Yes closes the run's windows and stores nothing. A run whose patient
 // is replaced under it stores nothing when it ends and says so.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <cmath>
 
 #include "acuity_test/grating_window.h"
 #include "acuity_test/setup_window.h"
@@ -22,6 +24,7 @@
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
 #include "shell/settings_file.h"
+#include "ufof_test/uff_screen.h"
 
 namespace evu::test {
 namespace {
@@ -470,6 +473,358 @@ TEST_F(RunInProgress, LeavingTheChartResultsShowsNoMenuOfAnotherKind) {
     SharedState s;
     s.TestKind = QString::fromLatin1(kind);
     EXPECT_EQ(menuAfterResults(s, field), QString::fromLatin1(menu)) << kind;
+  }
+}
+
+}  // namespace
+}  // namespace evu::test
+
+namespace evu::test {
+namespace {
+
+// One run at a time: with a test in progress, the test menu's run option starts nothing
+// beside it; it brings the window of the run to the front with the focus.
+class OneRunAtATime : public RunInProgress {
+ public:
+  // Every test screen loaded now, by name.
+  QStringList testScreens() {
+    QStringList loaded;
+    for (const char* name : {"TestRtN", "TestLtN", "Radial9D", "CentreBSVL", "CentreDipD", "uffTestD"})
+      if (window(name)) loaded << QString::fromLatin1(name);
+    return loaded;
+  }
+  // The menu brought forward over the run (a click on it, or Alt+Tab), then its run option.
+  void pressRunOption(const char* menu, const char* caption) {
+    QWidget* m = window(menu);
+    ASSERT_NE(m, nullptr);
+    m->activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), m);
+    p.dialogs.clear();
+    click(buttonByText(m, QString::fromLatin1(caption)));
+    settle();
+  }
+  void pump(qint64 ms) {
+    for (qint64 i = 0; i < ms; i += 5) {
+      p.clock.advance(5);
+      p.app.runPosted();
+    }
+  }
+  // A chart patient whose test data are entered, the first screen left before any point:
+  // what the examiner has before pressing the run option.
+  void chartPatientReadyToRun() {
+    chooseKind("Command3D3", "mainA");
+    newPatientAndTest("mainA", "Pat Chartone", "1101");
+    ASSERT_NE(chartScreen("TestRtN"), nullptr);
+    QTest::keyClick(chartScreen("TestRtN")->testArea(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(chartScreen("TestRtN"), nullptr);
+  }
+  // The chart menu's run option pressed (Yes when a finished test is to be run again)
+  // and three points taken.
+  void runFromTheChartMenu() {
+    const SharedState& s = p.state;
+    if (s.RightEyeDone == -1 && s.LeftEyeDone == -1) p.dialogs.answer(MsgAnswer::Yes);
+    pressRunOption("mainA", "&Plot Eye Movements (PEM)");
+    takePoints("TestRtN", 3);
+    p.dialogs.clear();
+  }
+};
+
+// Sequence 1 as measured: the chart menu's run option pressed while the left eye runs
+// after the right eye was accepted.
+TEST_F(OneRunAtATime, TheChartRunOptionBringsTheRunningLeftEyeForwardAndTheTestEndsAsDriven) {
+  chartLeftEyeRunning();
+  SharedState& s = p.state;
+  const auto rightX = s.RightDevX;
+  const auto rightY = s.RightDevY;
+  ChartTestScreen* left = chartScreen("TestLtN");
+
+  pressRunOption("mainA", "&Plot Eye Movements (PEM)");
+  EXPECT_TRUE(p.dialogs.shown().isEmpty());
+  EXPECT_EQ(testScreens(), QStringList{QStringLiteral("TestLtN")});
+  ASSERT_EQ(chartScreen("TestLtN"), left);
+  EXPECT_EQ(QApplication::activeWindow(), left);
+  EXPECT_EQ(left->run().pointCount(), 3);
+
+  // The left eye finished and accepted: test 1 holds both eyes as driven and saves.
+  takePoints("TestLtN", 22);
+  settle();
+  click(window("dos2")->findChild<QPushButton*>("SSCommand1"));
+  settle();
+  ASSERT_NE(window("dou2"), nullptr);
+  EXPECT_EQ(s.TestCount, 1);
+  EXPECT_EQ(s.RightEyeDone, -1);
+  EXPECT_EQ(s.LeftEyeDone, -1);
+  EXPECT_TRUE(s.RightDevX == rightX);
+  EXPECT_TRUE(s.RightDevY == rightY);
+  saveFromResults();
+  EXPECT_TRUE(p.dialogs.sawText(QStringLiteral("File is saved ")));
+  EXPECT_EQ(testFiles(), QStringList{QStringLiteral("1101.evu")});
+}
+
+// Sequence 2 as measured: the field menu's run option pressed while the diplopia-centre
+// screen runs with a point entered.
+TEST_F(OneRunAtATime, TheFieldRunOptionKeepsTheDiplopiaRunWhichStoresItsPoint) {
+  SharedState& s = p.state;
+  CentreBsvScreen* centre = fieldScreenFromMenusRunOption();
+  ASSERT_NE(centre, nullptr);
+  click(centre->diplopiaButton());
+  settle();
+  auto* screen = qobject_cast<DiplopiaScreen*>(window("CentreDipD"));
+  ASSERT_NE(screen, nullptr);
+  click(screen->startButton());
+  pump(BallPause::kDiplopiaMs + 50 * 15 + 2);
+  QTest::keyClick(screen->court(), Qt::Key_Return);  // seen single: the first entry
+  ASSERT_FALSE(screen->run().points()[48].isNull());
+  const QPointF entered = screen->run().points()[48];
+
+  pressRunOption("mainB", "Test Field of &BSV");
+  EXPECT_TRUE(p.dialogs.shown().isEmpty());
+  EXPECT_EQ(testScreens(), QStringList{QStringLiteral("CentreDipD")});
+  ASSERT_EQ(window("CentreDipD"), screen);
+  EXPECT_EQ(QApplication::activeWindow(), screen);
+  EXPECT_EQ(screen->run().points()[48], entered);
+
+  // Ended with F9 on meridian 4: a diplopia-centre test with that point.
+  for (int i = 0; i < 400 && screen->run().engine().MeridianIndex < 4; ++i) pump(50);
+  ASSERT_EQ(screen->run().engine().MeridianIndex, 4);
+  pump(BallPause::kDiplopiaMs + 100);
+  QTest::keyClick(screen->court(), Qt::Key_F9);
+  for (int i = 0; i < 8 && window("CentreDipD"); ++i) {
+    pump(500);
+    settle();
+  }
+  ASSERT_EQ(window("CentreDipD"), nullptr);
+  EXPECT_NE(window("BSVShow2"), nullptr);
+  EXPECT_EQ(s.TestInfo.Param.value(0), QStringLiteral("2"));
+  EXPECT_EQ(s.BSVPoints.get(48, 1, 0), static_cast<int>(std::lround(entered.x())));
+  EXPECT_EQ(s.BSVPoints.get(48, 2, 0), static_cast<int>(std::lround(entered.y())));
+  EXPECT_EQ(s.FieldUnsaved, 1);
+}
+
+// The run option of every other kind during its run: the running screen comes forward,
+// nothing is asked and nothing restarts.
+TEST_F(OneRunAtATime, TheRunOptionOnlyBringsEveryOtherRunningScreenForward) {
+  struct Case {
+    const char* label;
+    const char* mainButton;
+    const char* menu;
+    const char* runOption;
+    const char* screen;
+    std::function<void(QWidget*)> run;  // brings the run under way
+    std::function<int(QWidget*)> progress;
+  };
+  const std::vector<Case> cases = {
+      {"deviation", "SSCommand2", "mainA", "&Measure Deviation", "Radial9D",
+       [this](QWidget* w) {
+         for (int i = 0; i < 3; ++i) {
+           p.clock.advance(RadialScreen::kMovePauseMs);
+           QTest::keyClick(static_cast<RadialScreen*>(w)->court(), Qt::Key_Return);
+         }
+       },
+       [](QWidget* w) { return static_cast<RadialScreen*>(w)->run().pointsDone(); }},
+      {"centre BSV", "Command3D1", "mainB", "Test Field of &BSV", "CentreBSVL",
+       [this](QWidget* w) {
+         click(static_cast<CentreBsvScreen*>(w)->startButton());
+         pump(BallPause::kCentreMs + 3000);
+       },
+       [](QWidget* w) { return static_cast<CentreBsvScreen*>(w)->run().engine().MeridianIndex * 1000 +
+                               static_cast<int>(static_cast<CentreBsvScreen*>(w)->run().engine().BallX); }},
+      {"UFOF", "SSCommand4", "mainB", "Test &UFOF", "uffTestD",
+       [this](QWidget* w) {
+         click(static_cast<UffTestScreen*>(w)->startButton());
+         pump(BallPause::kUfofMs + 3000);
+       },
+       [](QWidget* w) { return static_cast<UffTestScreen*>(w)->run().engine().MeridianIndex * 1000 +
+                               static_cast<int>(static_cast<UffTestScreen*>(w)->run().engine().BallX); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    p.state.BallStepPx = 2.0f;
+    chooseKind(c.mainButton, c.menu);
+    if (QLatin1String(c.screen) == QLatin1String("uffTestD")) p.dialogs.type(QStringLiteral("62"));  // the IPD
+    newPatientAndTest(c.menu, "Pat Runner", "1201");
+    QWidget* screen = window(c.screen);
+    ASSERT_NE(screen, nullptr);
+    c.run(screen);
+    settle();
+    const int before = c.progress(screen);
+    ASSERT_GT(before, 0);
+
+    pressRunOption(c.menu, c.runOption);
+    EXPECT_TRUE(p.dialogs.shown().isEmpty()) << p.dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testScreens(), QStringList{QString::fromLatin1(c.screen)});
+    EXPECT_EQ(window(c.screen), screen);
+    EXPECT_EQ(QApplication::activeWindow(), screen);
+    EXPECT_EQ(c.progress(screen), before);
+
+    closeRunWindows(p.ctx);
+    settle();
+  }
+}
+
+
+// Sequence 3 as measured: the patient dialog opened before the run and brought forward
+// during it.
+TEST_F(OneRunAtATime, ThePatientDialogLeftOpenAsksBeforeANewPatientTakesOverTheRun) {
+  SharedState& s = p.state;
+  chartPatientReadyToRun();
+  click(buttonByText(window("mainA"), QStringLiteral("&New Patient")));
+  settle();
+  QWidget* pt = window("ptdata");
+  ASSERT_NE(pt, nullptr);
+  runFromTheChartMenu();
+  ChartTestScreen* screen = chartScreen("TestRtN");
+
+  p.dialogs.answer(MsgAnswer::No);
+  click(pt->findChild<QPushButton*>("Command2"));  // Enter New Patient Data
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{kCancelQuestion});
+  EXPECT_EQ(p.dialogs.last().title(), QStringLiteral("EVU - PEM"));
+  ASSERT_EQ(chartScreen("TestRtN"), screen);
+  EXPECT_EQ(screen->run().pointCount(), 3);
+  EXPECT_EQ(s.PatientName, QStringLiteral("Pat Chartone"));
+  EXPECT_EQ(pt->findChild<QLineEdit*>("Text1")->text(), QStringLiteral("Pat Chartone"));
+
+  // Yes: the run goes, then the dialog's own questions, and the new patient is entered.
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  click(pt->findChild<QPushButton*>("Command2"));
+  settle();
+  EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
+  EXPECT_EQ(p.dialogs.texts().size(), 3);
+  EXPECT_TRUE(testScreens().isEmpty());
+  EXPECT_EQ(s.PatientEntered, 0);
+  pt->findChild<QLineEdit*>("Text1")->setText(QStringLiteral("Pat Newone"));
+  pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
+  pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("m"));
+  pt->findChild<QLineEdit*>("Text4")->setText(QStringLiteral("1102"));
+  p.dialogs.clear();
+  click(pt->findChild<QPushButton*>("Command3"));  // Accept
+  settle();
+  EXPECT_FALSE(p.dialogs.sawText(kCancelQuestion));
+  EXPECT_EQ(s.PatientName, QStringLiteral("Pat Newone"));
+  EXPECT_EQ(s.FileNumber, QStringLiteral("1102"));
+  EXPECT_EQ(s.TestCount, 0);
+  EXPECT_EQ(s.RightEyeDone, 0);
+  EXPECT_TRUE(testFiles().isEmpty());
+  EXPECT_NE(window("ttdata"), nullptr);
+}
+
+// The other ways a window left open from before a run replaces the held patient or test:
+// each asks first. No keeps the run, its points and the patient; Yes closes the run,
+// stores nothing of it, and the dialog goes on.
+TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatientOrTest) {
+  SharedState& s = p.state;
+  struct Case {
+    const char* label;
+    std::function<void()> dialogThenRun;  // the dialog opened, then a run with 3 points
+    std::function<void()> press;          // what the examiner does in the dialog
+  };
+  // Bob Baker's file, with one complete test.
+  s.PatientName = QStringLiteral("Bob Baker");
+  s.DateOfBirth = QStringLiteral("01-02-1960");
+  s.Sex = QStringLiteral("M");
+  s.FileNumber = QStringLiteral("BOB1");
+  completeTests(1);
+  ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
+  ClearData(s);
+  auto testData = [this](bool add) {
+    click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
+    settle();
+    QWidget* td = window("ttdata");
+    ASSERT_NE(td, nullptr);
+    if (!add) return;
+    click(td->findChild<QPushButton*>("Command5"));  // Add Test Data
+    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+    click(td->findChild<QPushButton*>("Command1"));  // Accept
+    settle();
+  };
+  const std::vector<Case> cases = {
+      {"patient dialog: Edit Data, another name, Accept",
+       [this]() {
+         chartPatientReadyToRun();
+         click(buttonByText(window("mainA"), QStringLiteral("&New Patient")));
+         settle();
+         runFromTheChartMenu();
+       },
+       [this]() {
+         QWidget* pt = window("ptdata");
+         click(pt->findChild<QPushButton*>("Command1"));  // Edit Data
+         pt->findChild<QLineEdit*>("Text1")->setText(QStringLiteral("Pat Other"));
+         click(pt->findChild<QPushButton*>("Command3"));  // Accept
+       }},
+      {"patient dialog: Cancel forgets a loaded patient not yet accepted",
+       [&]() {
+         chooseKind("Command3D3", "mainA");
+         click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
+         settle();
+         auto* list = window("FileManager")->findChild<QListWidget*>();
+         list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
+         click(window("FileManager")->findChild<QPushButton*>("Command1"));  // Load: the patient dialog
+         settle();
+         ASSERT_NE(window("ptdata"), nullptr);
+         testData(true);  // the run starts from the test data
+         takePoints("TestRtN", 3);
+       },
+       [this]() { click(window("ptdata")->findChild<QPushButton*>("BTN_Cancel")); }},
+      {"test data dialog: Add Test Data, Accept",
+       [&]() {
+         chooseKind("Command3D3", "mainA");
+         s.PatientName = QStringLiteral("Bob Baker");
+         s.DateOfBirth = QStringLiteral("01-02-1960");
+         s.Sex = QStringLiteral("M");
+         s.FileNumber = QStringLiteral("BOB1");
+         s.PatientEntered = 1;
+         s.TestDataEntered = 1;
+         completeTests(1);
+         testData(false);
+         runFromTheChartMenu();  // the finished test run again
+       },
+       [this]() {
+         QWidget* td = window("ttdata");
+         click(td->findChild<QPushButton*>("Command5"));
+         td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+         click(td->findChild<QPushButton*>("Command1"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.dialogThenRun();
+    ChartTestScreen* screen = chartScreen("TestRtN");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->run().pointCount(), 3);
+    const QString patient = s.PatientName;
+    const int tests = s.TestCount;
+
+    p.dialogs.clear();
+    p.dialogs.answer(MsgAnswer::No);
+    c.press();
+    settle();
+    EXPECT_EQ(p.dialogs.texts(), QStringList{kCancelQuestion});
+    EXPECT_EQ(p.dialogs.last().title(), QStringLiteral("EVU - PEM"));
+    ASSERT_EQ(chartScreen("TestRtN"), screen);
+    EXPECT_EQ(screen->run().pointCount(), 3);
+    EXPECT_EQ(testScreens(), QStringList{QStringLiteral("TestRtN")});
+    EXPECT_EQ(s.PatientName, patient);
+    EXPECT_EQ(s.PatientEntered, 1);
+    EXPECT_EQ(s.TestCount, tests);
+
+    p.dialogs.clear();
+    p.dialogs.answer(MsgAnswer::Yes);
+    c.press();
+    settle();
+    EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
+    // Gone; a test the dialog went on to start is a new run with no points.
+    if (ChartTestScreen* now = chartScreen("TestRtN")) EXPECT_EQ(now->run().pointCount(), 0);
+    EXPECT_FALSE(s.PendingChart.valid);
+    EXPECT_EQ(testFiles(), QStringList{QStringLiteral("BOB1.evu")});
+
+    for (const char* w : {"TestRtN", "ptdata", "ttdata"})
+      if (window(w)) p.windows.close(QString::fromLatin1(w));
+    settle();
+    pressMain("Command3D1");  // another kind's menu: nothing held for the next case
   }
 }
 
