@@ -510,6 +510,18 @@ class OneRunAtATime : public RunInProgress {
       p.app.runPosted();
     }
   }
+  // A moving-ball screen started and three seconds into its run; its progress is where
+  // the ball is.
+  template <class Screen>
+  void startBall(QWidget* w, qint64 pauseMs) {
+    click(static_cast<Screen*>(w)->startButton());
+    pump(pauseMs + 3000);
+  }
+  template <class Screen>
+  static int ballProgress(QWidget* w) {
+    const BallEngine& e = static_cast<Screen*>(w)->run().engine();
+    return e.MeridianIndex * 1000 + static_cast<int>(e.BallX);
+  }
   // A chart patient whose test data are entered, the first screen left before any point:
   // what the examiner has before pressing the run option.
   void chartPatientReadyToRun() {
@@ -625,19 +637,9 @@ TEST_F(OneRunAtATime, TheRunOptionOnlyBringsEveryOtherRunningScreenForward) {
        },
        [](QWidget* w) { return static_cast<RadialScreen*>(w)->run().pointsDone(); }},
       {"centre BSV", "Command3D1", "mainB", "Test Field of &BSV", "CentreBSVL",
-       [this](QWidget* w) {
-         click(static_cast<CentreBsvScreen*>(w)->startButton());
-         pump(BallPause::kCentreMs + 3000);
-       },
-       [](QWidget* w) { return static_cast<CentreBsvScreen*>(w)->run().engine().MeridianIndex * 1000 +
-                               static_cast<int>(static_cast<CentreBsvScreen*>(w)->run().engine().BallX); }},
+       [this](QWidget* w) { startBall<CentreBsvScreen>(w, BallPause::kCentreMs); }, &ballProgress<CentreBsvScreen>},
       {"UFOF", "SSCommand4", "mainB", "Test &UFOF", "uffTestD",
-       [this](QWidget* w) {
-         click(static_cast<UffTestScreen*>(w)->startButton());
-         pump(BallPause::kUfofMs + 3000);
-       },
-       [](QWidget* w) { return static_cast<UffTestScreen*>(w)->run().engine().MeridianIndex * 1000 +
-                               static_cast<int>(static_cast<UffTestScreen*>(w)->run().engine().BallX); }},
+       [this](QWidget* w) { startBall<UffTestScreen>(w, BallPause::kUfofMs); }, &ballProgress<UffTestScreen>},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
