@@ -103,6 +103,32 @@ class RunInProgress : public ExaminationFixture {
   }
   QStringList testFiles() const { return QDir(p.path(QStringLiteral("Testfiles"))).entryList(QDir::Files); }
 
+  // Bob Baker, the patient of a saved file.
+  void holdBobBaker() {
+    SharedState& s = p.state;
+    s.PatientName = QStringLiteral("Bob Baker");
+    s.DateOfBirth = QStringLiteral("01-02-1960");
+    s.Sex = QStringLiteral("M");
+    s.FileNumber = QStringLiteral("BOB1");
+  }
+  // Bob Baker's chart file with `tests` complete tests, saved; nothing held afterwards.
+  void saveBobBakersFile(int tests) {
+    holdBobBaker();
+    completeTests(tests);
+    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
+    ClearData(p.state);
+  }
+  // The chart menu's Old Patients, and Bob Baker's file loaded.
+  void loadBobBakersFile() {
+    chooseKind("Command3D3", "mainA");
+    click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
+    settle();
+    auto* list = window("FileManager")->findChild<QListWidget*>();
+    list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
+    click(window("FileManager")->findChild<QPushButton*>("Command1"));
+    settle();
+  }
+
   // Every way out of the run, answered No: one question each, with the run's title,
   // and everything stays as it was (checked by `kept`).
   void everyWayOutAsksAndNoKeeps(const char* menu, const QString& title, const std::function<void()>& kept) {
@@ -359,20 +385,8 @@ TEST_F(RunInProgress, AChartLeftEyeIsNeverStoredUnderTheNextPatient) {
 // the main menu's Field of BSV is pressed.
 TEST_F(RunInProgress, ARunningTestIsNotDroppedWithoutAQuestionNorLeftRunningForNobody) {
   SharedState& s = p.state;
-  s.PatientName = QStringLiteral("Bob Baker");
-  s.DateOfBirth = QStringLiteral("01-02-1960");
-  s.Sex = QStringLiteral("M");
-  s.FileNumber = QStringLiteral("BOB1");
-  completeTests(2);
-  ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
-  ClearData(s);
-  chooseKind("Command3D3", "mainA");
-  click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
-  settle();
-  auto* list = window("FileManager")->findChild<QListWidget*>();
-  list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
-  click(window("FileManager")->findChild<QPushButton*>("Command1"));
-  settle();
+  saveBobBakersFile(2);
+  loadBobBakersFile();
   if (QWidget* pt = window("ptdata")) {
     click(pt->findChild<QPushButton*>("Command3"));
     settle();
@@ -724,14 +738,7 @@ TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatien
     std::function<void()> dialogThenRun;  // the dialog opened, then a run with 3 points
     std::function<void()> press;          // what the examiner does in the dialog
   };
-  // Bob Baker's file, with one complete test.
-  s.PatientName = QStringLiteral("Bob Baker");
-  s.DateOfBirth = QStringLiteral("01-02-1960");
-  s.Sex = QStringLiteral("M");
-  s.FileNumber = QStringLiteral("BOB1");
-  completeTests(1);
-  ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
-  ClearData(s);
+  saveBobBakersFile(1);
   auto testData = [this](bool add) {
     click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
     settle();
@@ -759,13 +766,7 @@ TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatien
        }},
       {"patient dialog: Cancel forgets a loaded patient not yet accepted",
        [&]() {
-         chooseKind("Command3D3", "mainA");
-         click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
-         settle();
-         auto* list = window("FileManager")->findChild<QListWidget*>();
-         list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
-         click(window("FileManager")->findChild<QPushButton*>("Command1"));  // Load: the patient dialog
-         settle();
+         loadBobBakersFile();
          ASSERT_NE(window("ptdata"), nullptr);
          testData(true);  // the run starts from the test data
          takePoints("TestRtN", 3);
@@ -774,10 +775,7 @@ TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatien
       {"test data dialog: Add Test Data, Accept",
        [&]() {
          chooseKind("Command3D3", "mainA");
-         s.PatientName = QStringLiteral("Bob Baker");
-         s.DateOfBirth = QStringLiteral("01-02-1960");
-         s.Sex = QStringLiteral("M");
-         s.FileNumber = QStringLiteral("BOB1");
+         holdBobBaker();
          s.PatientEntered = 1;
          s.TestDataEntered = 1;
          completeTests(1);
