@@ -661,8 +661,15 @@ TEST_F(OneRunAtATime, TheRunOptionOnlyBringsEveryOtherRunningScreenForward) {
     chooseKind(c.mainButton, c.menu);
     if (QLatin1String(c.screen) == QLatin1String("uffTestD")) p.dialogs.type(QStringLiteral("62"));  // the IPD
     newPatientAndTest(c.menu, "Pat Runner", "1201");
+    // The screen the test data opened is left before it starts; the run option opens it
+    // again, beside the menu.
+    ASSERT_NE(window(c.screen), nullptr);
+    p.windows.close(QString::fromLatin1(c.screen));
+    settle();
+    pressRunOption(c.menu, c.runOption);
     QWidget* screen = window(c.screen);
     ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isModal());
     c.run(screen);
     settle();
     const int before = c.progress(screen);
