@@ -40,6 +40,13 @@ GratingKey gratingKeyAction(int key, Qt::KeyboardModifiers modifiers, const QStr
   return GratingKey::None;
 }
 
+int grayStepOfKey(const AcuityState& s, int key) {
+  if (s.PLGrayAdjusting != -1) return 0;
+  if (key == Qt::Key_Right) return 1;
+  if (key == Qt::Key_Left) return -1;
+  return 0;
+}
+
 QString answerLetter(GratingKey action) {
   switch (action) {
     case GratingKey::AnswerRight: return QStringLiteral("R");

@@ -38,6 +38,11 @@ enum class GratingKey {
 
 // The action of a key press; `text` is the typed character (digits come from it).
 GratingKey gratingKeyAction(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+// During a gray adjustment the arrow keys Right and Left are the gray scroll bar's keys
+// in every acuity window, wherever the keyboard happens to be: +1 for Right (the level
+// up, as the bar's right arrow), -1 for Left. 0 for any other key, and outside an
+// adjustment (the grating window's answers).
+int grayStepOfKey(const AcuityState& s, int key);
 // The answer letter of an answer action ("R", "L", "U", "D"), empty for any other.
 QString answerLetter(GratingKey action);
 

@@ -173,6 +173,12 @@ void GratingWindow::keypadMove(bool plus) {
 void GratingWindow::onKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   SharedState& s = state();
   AppContext& c = ctx();
+  // During a gray adjustment each redraw brings this window forward with the keyboard:
+  // Right and Left stay the gray bar's steps here, never answers, and none is lost.
+  if (const int step = grayStepOfKey(s, key)) {
+    pressGrayStep(c, step);
+    return;
+  }
   const GratingKey action = gratingKeyAction(key, modifiers, text);
   switch (action) {
     case GratingKey::None: return;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
@@ -124,8 +125,9 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   text1_->setPlainText(shownText(acuityInstructions()));
   text1_->moveCursor(QTextCursor::Start);
 
-  text1_->installEventFilter(this);
-  command1_->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_),
+                     static_cast<QWidget*>(command3_)})
+    w->installEventFilter(this);
   connect(command1_, &QPushButton::clicked, this, &AcuitySetupWindow::startTest);
   connect(command2_, &QPushButton::clicked, this, &AcuitySetupWindow::leaveTest);
   connect(command3_, &QPushButton::clicked, this, &AcuitySetupWindow::finishGrayAdjustment);
@@ -179,7 +181,16 @@ void AcuitySetupWindow::startTest() {
     hscroll1_->show();
     command3_->show();
     hscroll1_->setFocus();
+    // Presses that came while the windows were loading again count as well, in order.
+    for (const int step : std::exchange(s.PLGrayStepsWaiting, {})) stepGray(step);
   }
+}
+
+bool AcuitySetupWindow::grayBarUp() const { return testStarted_ && !isClosing() && !hscroll1_->isHidden(); }
+
+void AcuitySetupWindow::stepGray(int step) {
+  if (step == 0) return;
+  hscroll1_->triggerAction(step > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
 }
 
 void AcuitySetupWindow::hideInstructions() {
@@ -239,6 +250,7 @@ void AcuitySetupWindow::grayScrolled(int value) {
 void AcuitySetupWindow::finishGrayAdjustment() {
   SharedState& s = state();
   s.PLGrayAdjusting = 0;
+  s.PLGrayStepsWaiting.clear();
   hscroll1_->hide();
   command3_->hide();
   s.PLTestDone = 0;
@@ -248,6 +260,10 @@ void AcuitySetupWindow::finishGrayAdjustment() {
 }
 
 void AcuitySetupWindow::keyPressEvent(QKeyEvent* event) {
+  if (const int step = grayStepOfKey(state(), event->key())) {
+    pressGrayStep(ctx(), step);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_F6: toggleDistance(true); return;
     case Qt::Key_F9: toggleGrating(); return;
@@ -257,6 +273,13 @@ void AcuitySetupWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AcuitySetupWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The buttons would take the arrows to move the focus: during a gray adjustment they
+  // are the bar's, whichever control has the keyboard.
+  if (event->type() == QEvent::KeyPress)
+    if (const int step = grayStepOfKey(state(), static_cast<QKeyEvent*>(event)->key())) {
+      pressGrayStep(ctx(), step);
+      return true;
+    }
   if (event->type() == QEvent::KeyPress && (watched == text1_ || watched == command1_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {
@@ -303,6 +326,7 @@ void closeAcuityWindows(AppContext& ctx) {
   ctx.windows->close(kGrating);
   ctx.windows->close(kSetup);
   ctx.state->PLFineLevelNoticeFor.clear();
+  ctx.state->PLGrayStepsWaiting.clear();
 }
 
 void leaveAcuityTest(AppContext& ctx) {
@@ -332,6 +356,15 @@ void showNewGrating(AppContext& ctx) {
     return;
   }
   ctx.windows->open(kGrating, ShowMode::Modeless);
+}
+
+void pressGrayStep(AppContext& ctx, int step) {
+  SharedState& s = *ctx.state;
+  if (step == 0 || s.PLGrayAdjusting != -1) return;
+  // A window on its way out is not found: its presses wait for the next one.
+  auto* setup = qobject_cast<AcuitySetupWindow*>(ctx.windows->find(kSetup));
+  if (setup && setup->grayBarUp()) setup->stepGray(step);
+  else s.PLGrayStepsWaiting.append(step);
 }
 
 }  // namespace evu

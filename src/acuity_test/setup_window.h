@@ -46,6 +46,10 @@ class AcuitySetupWindow : public Form {
   void hideInstructions();
   // The Snellen text of the level shown.
   void setLevelText(const QString& text);
+  // During a gray adjustment: whether the scroll bar is up to take a step, and one step
+  // of it (+1 up, -1 down), taken as a press of its arrow.
+  bool grayBarUp() const;
+  void stepGray(int step);
 
   bool testStarted() const { return testStarted_; }
   QLabel* levelLabel() const { return label1_; }
@@ -97,5 +101,9 @@ void reloadSetupWindow(AppContext& ctx, bool startRun);
 // A new grating display: the loaded grating window draws one in place, otherwise it
 // loads.
 void showNewGrating(AppContext& ctx);
+// A gray step pressed during a gray adjustment (grayStepOfKey), in whichever acuity
+// window it landed: the set-up window's scroll bar takes it at once when it is up;
+// otherwise (the windows loading again) it waits, and the bar takes it when it shows.
+void pressGrayStep(AppContext& ctx, int step);
 
 }  // namespace evu

@@ -12,6 +12,11 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 const QString kModeFullField = QStringLiteral("FF");
 const QString kModeNewcastle = QStringLiteral("NC");
+const QString kIpdPrompt = QStringLiteral("Please enter the IPD in mm: ");
+// After a refused answer (out of range, not a number, empty, Cancel): the same question
+// after a line saying what it takes.
+const QString kIpdRepeatPrompt =
+    QStringLiteral("The IPD must be a number from 45 to 85.") + QLatin1Char('\r') + kIpdPrompt;
 }  // namespace
 
 // ---- set-up values ------------------------------------------------------------------------
@@ -36,7 +41,7 @@ void storeIpdAnswer(SharedState& s, int ipd, const QString& answer) {
 
 bool askIpd(AppContext& ctx, bool cancellable) {
   InputRequest req;
-  req.prompt = QStringLiteral("Please enter the IPD in mm: ");
+  req.prompt = kIpdPrompt;
   while (true) {
     const std::optional<QString> answer = ctx.dialogs->input(req);
     if (cancellable && (!answer || answer->isEmpty())) return false;
@@ -46,6 +51,9 @@ bool askIpd(AppContext& ctx, bool cancellable) {
         return true;
       }
     }
+    // A box that merely came back would leave the examiner guessing why (a child's
+    // 42 mm looks like a fine answer): from now on it says what it takes.
+    req.prompt = kIpdRepeatPrompt;
   }
 }
 

@@ -33,8 +33,9 @@ std::optional<int> ipdFromAnswer(const QString& answer);
 // newest test and of every test that holds no IPD yet (recorded values stay).
 void storeIpdAnswer(SharedState& s, int ipd, const QString& answer);
 // The prompt at load: asks until an accepted answer (Cancel and an empty answer ask
-// again: the screen cannot open without a distance). `cancellable` (F8): an empty
-// answer or Cancel returns false and changes nothing.
+// again: the screen cannot open without a distance). A refused answer brings the box
+// back with a first line saying what it takes. `cancellable` (F8): an empty answer or
+// Cancel returns false and changes nothing.
 bool askIpd(AppContext& ctx, bool cancellable);
 
 // Gives both eyes' point arrays a column for every test held, keeping their contents.

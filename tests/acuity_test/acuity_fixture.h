@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "acuity_test/grating_window.h"
@@ -52,6 +53,23 @@ class AcuityFixture : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, k, mods, text);
     QApplication::sendEvent(grating(), &press);
     settle();
+  }
+  // One key press to `to` as it stands, nothing run afterwards.
+  static void press(QWidget* to, int k) {
+    ASSERT_NE(to, nullptr);
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+  }
+  // The gray level as the examiner sees it, in agreement everywhere: the level, the
+  // scroll bar, its button's caption and the stripes.
+  void expectGrayShown(int g) {
+    EXPECT_EQ(p.state.PLGrayLevel, g);
+    ASSERT_NE(setup(), nullptr);
+    EXPECT_EQ(setup()->grayScrollBar()->value(), g);
+    EXPECT_TRUE(setup()->grayFinishButton()->text().startsWith(QStringLiteral("Gray Scale:  %1 /").arg(g)))
+        << setup()->grayFinishButton()->text().toStdString();
+    ASSERT_NE(grating(), nullptr);
+    EXPECT_EQ(grating()->canvas().image().pixelColor(0, 10), QColor(g, g, g));
   }
 
   FakePlatform p;

@@ -65,6 +65,16 @@ TEST(AcuityRun, KeyTable) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(gratingKeyAction(c.key, c.mods, QString::fromLatin1(c.text)), c.action) << std::hex << c.key;
+  // During a gray adjustment the arrows Right and Left are the gray bar's steps.
+  AcuityState s;
+  for (int adjusting : {0, -1}) {
+    s.PLGrayAdjusting = adjusting;
+    const int up = adjusting == -1 ? 1 : 0;
+    EXPECT_EQ(grayStepOfKey(s, Qt::Key_Right), up);
+    EXPECT_EQ(grayStepOfKey(s, Qt::Key_Left), -up);
+    for (int other : {Qt::Key_R, Qt::Key_L, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_F4})
+      EXPECT_EQ(grayStepOfKey(s, other), 0) << std::hex << other;
+  }
   EXPECT_EQ(answerLetter(GratingKey::AnswerRight), QStringLiteral("R"));
   EXPECT_EQ(answerLetter(GratingKey::AnswerDown), QStringLiteral("D"));
   EXPECT_EQ(answerLetter(GratingKey::Leave), QString());

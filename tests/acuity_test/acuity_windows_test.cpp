@@ -2,6 +2,7 @@
 // the outline, the stripes, placement, the keys, the gray level and the ways out.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -317,15 +318,85 @@ TEST_F(Acuity, GrayBarKeysStepTheWayItsArrowsPoint) {
   for (const Step& st : steps) {
     QTest::keyClick(bar, st.key);
     settle();
-    EXPECT_EQ(bar->value(), st.level);
-    EXPECT_EQ(p.state.PLGrayLevel, st.level);
-    EXPECT_TRUE(setup()->grayFinishButton()->text().startsWith(QStringLiteral("Gray Scale:  %1 /").arg(st.level)));
-    ASSERT_NE(grating(), nullptr);
-    EXPECT_EQ(grating()->canvas().image().pixelColor(0, 10), QColor(st.level, st.level, st.level));
+    expectGrayShown(st.level);
   }
   // The bar's own right arrow raises the level as the Right key does.
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(p.state.PLGrayLevel, 127);
+}
+
+// Each step of the gray redraws the grating, which comes forward with the keyboard, and
+// F4 loads both windows again from the event loop: presses landing meanwhile, on a
+// window on its way out, on the set-up window before its bar is up or on the grating,
+// each count as one step, never as an answer.
+TEST_F(Acuity, GrayPressesDuringTheRedrawAreAllApplied) {
+  SharedState& s = p.state;
+  startRun();
+  QPointer<GratingWindow> oldGrating = grating();
+  QPointer<AcuitySetupWindow> oldSetup = setup();
+  press(oldGrating, Qt::Key_F4);
+  ASSERT_TRUE(oldGrating && oldGrating->isClosing());
+  ASSERT_FALSE(p.app.posted.empty());  // the reload waits for the event loop
+  press(oldGrating, Qt::Key_Right);
+  press(oldSetup, Qt::Key_Right);
+  // The set-up window opens; its run and bar start from the event loop in turn.
+  auto reopen = std::move(p.app.posted.front());
+  p.app.posted.pop_front();
+  reopen();
+  ASSERT_NE(setup(), nullptr);
+  ASSERT_NE(setup(), oldSetup.data());
+  ASSERT_FALSE(setup()->grayBarUp());
+  press(setup()->focusWidget() ? setup()->focusWidget() : setup(), Qt::Key_Right);
+  settle();
+  expectGrayShown(130);
+  EXPECT_TRUE(s.PLGrayStepsWaiting.isEmpty());
+
+  // With the bar up: one press on the bar, two more on the grating its redraw brought
+  // forward, before anything else runs.
+  QScrollBar* bar = setup()->grayScrollBar();
+  press(bar, Qt::Key_Right);
+  press(grating(), Qt::Key_Right);
+  press(grating(), Qt::Key_Left);
+  press(grating(), Qt::Key_Right);
+  settle();
+  expectGrayShown(132);
+  // No answer was taken: the run stands where it started.
+  EXPECT_EQ(s.PLLevelIndex, 1);
+  EXPECT_EQ(s.PLAttemptIndex, 1);
+  EXPECT_EQ(s.PLAnswers.get(1, 1, 2), QString());
+  EXPECT_EQ(setup()->levelLabel()->text(), QStringLiteral("6/320"));
+  EXPECT_FALSE(p.windows.opened(QStringLiteral("VAList")));
+
+  // Finished: the arrows are the grating's answers again.
+  setup()->grayFinishButton()->click();
+  settle();
+  key(Qt::Key_Right);
+  EXPECT_EQ(s.PLGrayLevel, 132);
+  EXPECT_EQ(s.PLAttemptIndex, 2);
+}
+
+// Presses half a second apart, each delivered where the keyboard is at that moment.
+TEST_F(Acuity, GrayPressesHalfASecondApartEachMoveOneStep) {
+  startRun();
+  key(Qt::Key_F4);
+  ASSERT_NE(setup(), nullptr);
+  ASSERT_TRUE(setup()->grayBarUp());
+  expectGrayShown(127);
+  struct Step { Qt::Key key; int level; };
+  const Step steps[] = {{Qt::Key_Right, 128}, {Qt::Key_Right, 129}, {Qt::Key_Left, 128},
+                        {Qt::Key_Right, 129}, {Qt::Key_Left, 128},  {Qt::Key_Left, 127}, {Qt::Key_Left, 126}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.level);
+    p.clock.advance(500);
+    settle();
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    press(target, st.key);
+    settle();
+    expectGrayShown(st.level);
+  }
+  EXPECT_EQ(p.state.PLAttemptIndex, 1);
+  EXPECT_EQ(p.state.PLLevelIndex, 1);
 }
 
 TEST_F(Acuity, AStoredGrayOutsideTheBarsRangeIsTakenAtItsNearestEnd) {

@@ -314,13 +314,8 @@ class CentreBsvFlows : public ExaminationFixture {
 
 TEST_F(CentreBsvFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   SharedState& s = p.state;
-  p.windows.open(QStringLiteral("mainB"));
-  settle();
-  click(buttonByText(window("mainB"), QStringLiteral("&Test Data")));
-  settle();
-  QWidget* td = window("ttdata");
+  QWidget* td = typeTestDataFrom("mainB");
   ASSERT_NE(td, nullptr);
-  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
   click(td->findChild<QPushButton*>("Command1"));  // Accept, Yes to the question
   settle();
   auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
@@ -362,13 +357,8 @@ TEST_F(CentreBsvFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
 
 TEST_F(CentreBsvFlows, DiplopiaInPrimaryPositionEndedEarlyWithF9IsStoredAsADiplopiaTest) {
   SharedState& s = p.state;
-  p.windows.open(QStringLiteral("mainB"));
-  settle();
-  click(buttonByText(window("mainB"), QStringLiteral("&Test Data")));
-  settle();
-  QWidget* td = window("ttdata");
+  QWidget* td = typeTestDataFrom("mainB");
   ASSERT_NE(td, nullptr);
-  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
   click(td->findChild<QPushButton*>("Command1"));
   settle();
   auto* centre = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));

@@ -66,6 +66,20 @@ class ExaminationFixture : public ResultsFixture {
     settle();
   }
 
+  // The test-kind menu `menu` opened, "&Test Data" pressed in it and the examiner "RO"
+  // typed into the form, not yet accepted: the form (nullptr when none opened).
+  QWidget* typeTestDataFrom(const char* menu) {
+    p.windows.open(QString::fromLatin1(menu));
+    settle();
+    QAbstractButton* button = buttonByText(window(menu), QStringLiteral("&Test Data"));
+    if (!button) return nullptr;
+    button->click();
+    settle();
+    QWidget* td = window("ttdata");
+    if (td) td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+    return td;
+  }
+
   // F10 in the results window and OK in the save dialog.
   void saveFromResults() {
     QWidget* results = window("dou2");

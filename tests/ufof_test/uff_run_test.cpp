@@ -336,20 +336,33 @@ TEST(UffSetUp, IpdPromptScript) {
   p.dialogs.cancelInput();
   for (const char* a : {"", "44", "86", "abc", "62.5"}) p.dialogs.type(QString::fromLatin1(a));
   ASSERT_TRUE(askIpd(p.ctx, false));
-  EXPECT_EQ(p.dialogs.shown().size(), 6);  // asked again five times
-  EXPECT_EQ(p.dialogs.last().text(), QStringLiteral("Please enter the IPD in mm: "));
+  ASSERT_EQ(p.dialogs.shown().size(), 6);  // asked again five times
+  // The first ask is the plain question; every refused answer brings it back saying
+  // what it takes.
+  EXPECT_EQ(p.dialogs.shown().first().text(), QStringLiteral("Please enter the IPD in mm: "));
+  for (int i = 1; i < 6; ++i)
+    EXPECT_EQ(p.dialogs.shown()[i].text(),
+              QStringLiteral("The IPD must be a number from 45 to 85.\rPlease enter the IPD in mm: "))
+        << i;
   EXPECT_EQ(s.IPDMm, 62);
   EXPECT_EQ(s.TestInfo.Param2[0], QStringLiteral("58"));
   EXPECT_EQ(s.TestInfo.Param2[1], QStringLiteral("62.5"));
   EXPECT_EQ(s.TestInfo.Param2[2], QStringLiteral("62.5"));
 
-  // F8: an empty answer or Cancel changes nothing.
+  // F8: an empty answer or Cancel changes nothing, also after a refused answer.
   p.dialogs.clear();
   p.dialogs.type(QString());
   EXPECT_FALSE(askIpd(p.ctx, true));
   p.dialogs.cancelInput();
   EXPECT_FALSE(askIpd(p.ctx, true));
+  p.dialogs.type(QStringLiteral("90"));
+  p.dialogs.cancelInput();
+  EXPECT_FALSE(askIpd(p.ctx, true));
   EXPECT_EQ(s.IPDMm, 62);
+  ASSERT_EQ(p.dialogs.shown().size(), 4);
+  // A fresh ask starts with the plain question again.
+  EXPECT_EQ(p.dialogs.shown()[2].text(), QStringLiteral("Please enter the IPD in mm: "));
+  EXPECT_TRUE(p.dialogs.shown()[3].text().startsWith(QStringLiteral("The IPD must be a number from 45 to 85.")));
 
   const struct {
     const char* answer;

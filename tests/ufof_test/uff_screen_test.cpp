@@ -330,13 +330,8 @@ class UffFlows : public ExaminationFixture {
 TEST_F(UffFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   SharedState& s = p.state;
   s.BallStepPx = 3.0f;
-  p.windows.open(QStringLiteral("mainB"));
-  settle();
-  click(buttonByText(window("mainB"), QStringLiteral("&Test Data")));
-  settle();
-  QWidget* td = window("ttdata");
+  QWidget* td = typeTestDataFrom("mainB");
   ASSERT_NE(td, nullptr);
-  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
   p.dialogs.answer(MsgAnswer::Yes);
   p.dialogs.type(QStringLiteral("62.5"));  // the IPD asked as the screen loads
   click(td->findChild<QPushButton*>("Command1"));
@@ -399,6 +394,54 @@ TEST_F(UffFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   p.windows.close(QStringLiteral("DUFOF"));
   settle();
   EXPECT_EQ(s.ShownTestIndex, 0);
+}
+
+TEST_F(UffFlows, TheIpdPromptComesBackSayingWhatItTakes) {
+  SharedState& s = p.state;
+  QWidget* td = typeTestDataFrom("mainB");
+  ASSERT_NE(td, nullptr);
+  p.dialogs.answer(MsgAnswer::Yes);
+  // A child's 30 mm, an empty answer, Cancel, then 62.
+  p.dialogs.type(QStringLiteral("30"));
+  p.dialogs.type(QString());
+  p.dialogs.cancelInput();
+  p.dialogs.type(QStringLiteral("62"));
+  // Each box stays open a while, the program's timers and posted work running meanwhile;
+  // a box that kept coming back past the script is answered, so a fault fails, not hangs.
+  int inputs = 0;
+  p.dialogs.whileOpen = [&](const FakeDialogs::Shown& box) {
+    if (!box.isInput) return;
+    p.clock.advance(500);
+    p.app.runPosted();
+    if (++inputs > 8) p.dialogs.type(QStringLiteral("62"));
+  };
+  click(td->findChild<QPushButton*>("Command1"));
+  settle();
+  p.dialogs.whileOpen = nullptr;
+  ASSERT_NE(screen(), nullptr);
+  const QString plain = QStringLiteral("Please enter the IPD in mm: ");
+  const QString repeat = QStringLiteral("The IPD must be a number from 45 to 85.\rPlease enter the IPD in mm: ");
+  QStringList prompts;
+  for (const auto& box : p.dialogs.shown())
+    if (box.isInput) prompts << box.text();
+  EXPECT_EQ(prompts, (QStringList{plain, repeat, repeat, repeat}));
+  EXPECT_EQ(s.IPDMm, 62);
+  EXPECT_EQ(s.TestInfo.Param2[0], QStringLiteral("62"));
+  EXPECT_EQ(screen()->court()->geometry().x(), 128 + 86);  // (62 + 5) / 2 x 2.56 = 85.76
+
+  // F8 on the screen: 90 is refused and the box says why; Cancel then keeps the distance.
+  p.dialogs.clear();
+  const int reloads = p.windows.countOf("reload", "uffTestD");
+  p.dialogs.type(QStringLiteral("90"));
+  p.dialogs.cancelInput();
+  QTest::keyClick(screen()->startButton(), Qt::Key_F8);
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), (QStringList{plain, repeat}));
+  EXPECT_EQ(s.IPDMm, 62);
+  EXPECT_EQ(p.windows.countOf("reload", "uffTestD"), reloads);
+  QTest::keyClick(screen()->startButton(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(screen(), nullptr);
 }
 
 TEST_F(UffFlows, FiftyReloadsInARow) {

@@ -2,6 +2,7 @@
 // Preferential-looking acuity test values. Flags keep the program's convention: -1 set,
 // 0 clear. Level, attempt and answer indexes count from 1.
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -51,6 +52,10 @@ struct AcuityState {
   // Screen and distance whose unshowable fine levels the examiner has been told of in
   // this session of the test (empty: none yet).
   QString PLFineLevelNoticeFor;
+  // Gray steps (+1 Right, -1 Left) pressed during a gray adjustment while its scroll bar
+  // was not up (the acuity windows loading again): the bar takes them, in order, as
+  // soon as it shows.
+  QList<int> PLGrayStepsWaiting;
 };
 
 }  // namespace evu
