@@ -3,9 +3,10 @@
 
 Runs build/bench/start_menu (the program up to its main menu on the screen) and
 build/bench/start_reference (a QLabel window, at its own size and at the main menu's
-size) in turn, each under /usr/bin/time -v, on the X display in $DISPLAY (start one
-with `Xvfb :99 -screen 0 1920x1080x24 &` and DISPLAY=:99). Prints for each the median
-wall time from the start of the process to its window on the screen, peak memory
+size) in turn, each under /usr/bin/time -v, on the X display in $DISPLAY; under a virtual
+display of its own, started and stopped with the run:
+`xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/start_compare.py`. Prints for each the
+median wall time from the start of the process to its window on the screen, peak memory
 (maximum resident set size) and processor time (user + system), and the ratios of the
 program to each reference. On a busy machine the wall time follows the load; the
 processor time much less.

@@ -2,15 +2,17 @@
 # Builds the reader fuzzer (clang, libFuzzer, ASan, UBSan), makes its seed corpus with
 # the writers and runs it for FUZZ_SECONDS (default 60). Exits non-zero on a finding;
 # the input that caused it is left in $BUILD/artifacts. Inputs may be as large as the
-# largest seed (a file of 99 deviation tests, about 210 KB) and a little more.
+# largest seed (a file of 99 deviation tests, about 210 KB) and a little more. JOBS caps
+# the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
+JOBS=${JOBS:-$(nproc)}
 CXX_CLANG=$(command -v clang++ || command -v clang++-14)
 
 cmake -S fuzz -B "$BUILD" -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+cmake --build "$BUILD" -j"$JOBS"
 
 rm -rf "$BUILD/seeds" "$BUILD/corpus"
 mkdir -p "$BUILD/artifacts" "$BUILD/corpus"

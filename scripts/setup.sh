@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds.
-#   setup.sh run    build, install the program folder and start the program
-#   setup.sh test   build and run the whole test suite through ctest
+#   setup.sh run    build the program only, install the program folder and start the program
+#   setup.sh test   build everything and run the whole test suite through ctest, then the fuzzer
+# JOBS caps the parallel jobs of every build and of ctest (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${1:-run}" in
+  run | test) ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -24,12 +33,16 @@ fi
 BUILD=${BUILD_DIR:-build}
 PREFIX=${EVU_PREFIX:-/opt/velmo-evu}
 JOBS=${JOBS:-$(nproc)}
+export JOBS  # fuzz/run.sh builds with it too
 
+# One build folder serves both commands: run builds part of it, test the rest.
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
-cmake --build "$BUILD" -j"$JOBS"
 
 case "${1:-run}" in
   run)
+    # Only what the installation copies: the program and the ball cursor drawn at build
+    # time. The tests and benchmarks are left to `test`; cmake --install builds nothing.
+    cmake --build "$BUILD" -j"$JOBS" --target velmo-evu ball_icon
     $SUDO cmake --install "$BUILD"
     # The program writes its settings and test files into its own folder: it belongs to
     # the user who runs it.
@@ -37,13 +50,10 @@ case "${1:-run}" in
     exec "$PREFIX/velmo-evu"
     ;;
   test)
+    cmake --build "$BUILD" -j"$JOBS"
     (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS")
     # Then the file readers under libFuzzer with ASan and UBSan, about a minute
     # (FUZZ_SECONDS sets the time; 0 skips it).
     if [ "${FUZZ_SECONDS:-60}" != 0 ]; then bash fuzz/run.sh; fi
-    ;;
-  *)
-    echo "usage: $0 run|test" >&2
-    exit 2
     ;;
 esac
