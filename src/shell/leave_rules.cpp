@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "common/run_owner.h"
+#include "common/safe_file.h"
 #include "platform/run_holds.h"
 
 namespace evu {
@@ -108,10 +109,9 @@ QString menuAfterResults(const SharedState& s, bool fieldMenu) {
 }
 
 void emptyWorkFolder(const QString& appFolder) {
-  QDir work(QDir(appFolder).filePath(QStringLiteral("work")));
-  if (!work.exists()) return;
-  const QStringList files = work.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& f : files) QFile::remove(work.filePath(f));
+  // Without a program folder the name would be taken from the working folder.
+  if (appFolder.isEmpty()) return;
+  removeFilesInFolder(QDir(appFolder).filePath(QStringLiteral("work")));
 }
 
 }  // namespace evu
