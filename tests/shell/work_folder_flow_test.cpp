@@ -11,7 +11,6 @@
 #include "chart_results/examination_fixture.h"
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
-#include "shell/settings_file.h"
 
 namespace evu::test {
 namespace {
@@ -32,11 +31,7 @@ class WorkFolderFlow : public ExaminationFixture {
 
   void SetUp() override {
     ExaminationFixture::SetUp();
-    ShellState settings;
-    settings.AppFolder = p.state.AppFolder;
-    settings.ScreenWidthMm = 530;
-    settings.ScreenHeightMm = 300;
-    ASSERT_FALSE(WriteSettingsFile(settings).has_value());
+    writeClinicSettings();
     // A folder of someone else's files: a document, a hidden file, a folder of its own.
     put(inOutside("report.doc"));
     put(inOutside(".hidden"));
