@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSysInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -86,8 +87,9 @@ QString otherComputerText(const QString& folder, const QString& lockPath, Where 
              .arg(shown(lockPath));
 }
 
-// How long ago the file was last written, by the system's clock (negative when its time
-// lies ahead, as a file server's clock may have it).
+// How long ago the file was last written, by the system's clock; negative when its time
+// lies ahead (a clock set back since, as a computer whose clock battery is flat has it
+// after a power cut).
 qint64 ageMs(const struct stat& st) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
@@ -179,9 +181,11 @@ FolderLock::Verdict FolderLock::judgeExistingLock() {
       return Verdict::Refused;
     }
   } else {
-    // A program that has just made its lock file may not have written it yet.
+    // A program that has just made its lock file may not have written it yet. Its time
+    // is now; one that lies far ahead is as old as one far behind, as the lock class
+    // judges too.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || ageMs(st) < kLeftoverLockAgeMs) return Verdict::Running;
+    if (::fstat(fd, &st) != 0 || std::abs(ageMs(st)) < kLeftoverLockAgeMs) return Verdict::Running;
   }
   switch (holderOf(fd)) {
     case Holder::Someone: return Verdict::Running;

@@ -21,8 +21,8 @@
 // - one with a readable owner on this computer that no process holds (its process id
 //   now belongs to another program) is taken over;
 // - one whose owner cannot be read (empty after a power cut, garbage, pid -1) is a
-//   leftover once it is older than kLeftoverLockAgeMs (a running program writes its owner
-//   at once) and no process holds it; it is taken over;
+//   leftover once its time is kLeftoverLockAgeMs or more from now, either way (a running
+//   program writes its owner at once) and no process holds it; it is taken over;
 // - anything else is a running program: refused.
 // Every refusal names the lock file with its full path and says to remove it if no
 // program runs on the folder. A takeover removes only the very file it judged, while

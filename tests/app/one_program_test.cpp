@@ -206,14 +206,17 @@ TEST(OneProgramPerFolder, ALockFileThatIsNoFileIsNamedAndNeverWaitedOn) {
 }
 
 TEST(OneProgramPerFolder, ALockFileWithoutAReadableOwnerIsTakenOverOnceAFewSecondsOld) {
+  const int old = static_cast<int>(kLeftoverLockAgeMs / 1000) + 1;
   const struct {
     const char* label;
     QByteArray bytes;
+    int secondsAgo;
   } cases[] = {
-      {"empty, as a power cut right after a start leaves it", ""},
-      {"zeros, as a file system can leave it after a crash", QByteArray(64, '\0')},
-      {"garbage", "\x7f" "ELF\x02\x01 not a lock\n\n"},
-      {"process id -1", "-1\nvelmo-evu\n\n\n\n"},
+      {"empty, as a power cut right after a start leaves it", "", old},
+      {"empty, dated ahead by a clock set back since", "", -3600},
+      {"zeros, as a file system can leave it after a crash", QByteArray(64, '\0'), old},
+      {"garbage", "\x7f" "ELF\x02\x01 not a lock\n\n", old},
+      {"process id -1", "-1\nvelmo-evu\n\n\n\n", old},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -226,7 +229,7 @@ TEST(OneProgramPerFolder, ALockFileWithoutAReadableOwnerIsTakenOverOnceAFewSecon
       expectRefused(young, runningHere(f));
     }
     EXPECT_EQ(contentsOf(lock), c.bytes);
-    age(lock, static_cast<int>(kLeftoverLockAgeMs / 1000) + 1);
+    age(lock, c.secondsAgo);
     Start s(f.dir.path());
     expectTaken(s, f);
     // Held again: the next start is refused, and a normal end leaves no lock behind.
