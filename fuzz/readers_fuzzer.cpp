@@ -26,6 +26,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "common/latin1.h"
 #include "fuzz_support.h"
@@ -73,8 +74,10 @@ struct Setup {
 long largeInputs = 0;
 
 // What one input loaded: whether it held more than 20 tests, and which kinds were
-// drawn from a load of the file (the same text parsed as plain text draws the same).
+// drawn from a load of the file (the same text parsed as plain text draws the same);
+// `turn` chooses what of a file of many tests is drawn (see drawLoadedTests).
 struct Loaded {
+  unsigned turn = 0;
   bool large = false;
   bool drawn[4] = {};
 };
@@ -84,7 +87,7 @@ void drawLoaded(TestFileKind kind, SharedState& state, Loaded& loaded) {
   bool& drawn = loaded.drawn[static_cast<int>(kind)];
   if (drawn) return;
   drawn = true;
-  fuzz::drawLoadedTests(kind, state);
+  fuzz::drawLoadedTests(kind, state, loaded.turn);
 }
 
 void loadAndSaveBack(fuzz::ProgramFolder& p, TestFileKind kind, const QString& path, Loaded& loaded) {
@@ -179,6 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString testFile = p.path(QString::fromLatin1(kNames[0]));
   Loaded loaded;
+  // Any change of the input (a mutation that keeps its length too) turns what is drawn.
+  loaded.turn = static_cast<unsigned>(std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(data), size)));
   for (TestFileKind kind : {TestFileKind::Chart, TestFileKind::Deviation, TestFileKind::BSV, TestFileKind::UFF})
     loadAndSaveBack(p, kind, testFile, loaded);
   const QByteArray in(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -17,16 +17,25 @@ namespace evu::fuzz {
 
 namespace {
 
-// Whether test t is drawn in the second of a window's two views (standard and classic
-// chart view, prism dioptres and degrees, normal and reversed hatching) or `both`.
-// Files of up to 20 tests show every test in both; larger ones alternate, which keeps
-// the fuzzer's pace on files of 99 tests.
-struct Views {
-  bool first, second;
+// What of test t is drawn: which eyes (right, left) and which of a window's two views
+// (standard and classic chart view, degrees and prism dioptres, normal and reversed
+// hatching). Files of up to 20 tests show every test in both eyes and both views.
+// Larger ones show each test once, in one eye and one view: which one turns with the
+// test and with the input (`turn`, drawn from its bytes), so that over the inputs of a
+// run every eye and view of every test is drawn, while an input of 99 tests draws one
+// picture a test instead of four. That keeps a run of a 99-test file well inside the
+// fuzzer's time-out on a slow, busy machine.
+struct Drawn {
+  bool eye[2];   // right, left
+  bool view[2];  // first, second
 };
-Views viewsOf(const SharedState& s, int t) {
-  if (s.TestCount <= 20) return {true, true};
-  return {t % 2 == 0, t % 2 == 1};
+Drawn drawnOf(const SharedState& s, int t, unsigned turn) {
+  if (s.TestCount <= 20) return {{true, true}, {true, true}};
+  const unsigned k = (static_cast<unsigned>(t) + turn) % 4;
+  Drawn d{};
+  d.eye[k % 2] = true;
+  d.view[k / 2] = true;
+  return d;
 }
 
 // A 1920 x 1080 screen: chart panels of half its height, the field court as the
@@ -45,7 +54,7 @@ ChartPicture& panel(int which) {
   return *panels[which];
 }
 
-void drawCharts(SharedState& s) {
+void drawCharts(SharedState& s, unsigned turn) {
   static PlotValues targetX{}, targetY{};
   static KeptGrid bothEyeGrid([](ChartPicture& pic) { drawBothEyeGrid(pic, targetX, targetY); });
   // The one-eye views' grids, right-eye and left-eye view, kept as the panels keep theirs.
@@ -55,12 +64,13 @@ void drawCharts(SharedState& s) {
       KeptGrid([](ChartPicture& pic) { drawOneEyeGrid(pic, 80, true, oneEyeX[1], oneEyeY[1]); })};
   for (int t = 0; t < s.TestCount; ++t) {
     s.ShownTestIndex = t;
+    const Drawn drawn = drawnOf(s, t, turn);
     for (const bool rightEye : {true, false}) {
+      if (!drawn.eye[rightEye ? 0 : 1]) continue;
       const auto dev = rightEye ? deviationColumn(s.RightDevX, s.RightDevY, t) : deviationColumn(s.LeftDevX, s.LeftDevY, t);
       // The results window's both-eye panels, standard (mirrored) and classic view.
-      const Views views = viewsOf(s, t);
       for (const bool mirror : {true, false}) {
-        if (!(mirror ? views.first : views.second)) continue;
+        if (!drawn.view[mirror ? 0 : 1]) continue;
         ChartPicture& pic = panel(mirror ? 0 : 1);
         bothEyeGrid.restore(pic);
         if (dev) {
@@ -93,20 +103,21 @@ void drawCharts(SharedState& s) {
     }
 }
 
-void drawDeviations(SharedState& s) {
+void drawDeviations(SharedState& s, unsigned turn) {
   static KeptGrid curved([](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Curved); });
   static KeptGrid circular([](ChartPicture& pic) { drawDeviationGrid(pic, DeviationGrid::Circular); });
   for (int t = 0; t < s.TestCount; ++t) {
     s.ShownTestIndex = t;
     const DeviationGrid grid = deviationGridFor(s.TestInfo.get(s.TestInfo.Mode, t));
     const int gaze = gazeAngleFromParam(s.TestInfo.get(s.TestInfo.Param, t));
+    const Drawn drawn = drawnOf(s, t, turn);
     for (const bool rightEye : {true, false}) {
+      if (!drawn.eye[rightEye ? 0 : 1]) continue;
       ChartPicture& pic = panel(rightEye ? 0 : 1);
       DeviationChartLook look;
       look.font = pic.font();
-      const Views views = viewsOf(s, t);
       for (const bool degreeView : {true, false}) {
-        if (!(degreeView ? views.second : views.first)) continue;
+        if (!drawn.view[degreeView ? 0 : 1]) continue;
         (grid == DeviationGrid::Circular ? circular : curved).restore(pic);
         drawDeviationTest(pic, grid, gaze, eyeReadings(s, rightEye, t), rightEye, degreeView, s.PdPerDeg, look);
       }
@@ -114,7 +125,7 @@ void drawDeviations(SharedState& s) {
   }
 }
 
-void drawFields(SharedState& s) {
+void drawFields(SharedState& s, unsigned turn) {
   static Canvas normal, reversed, legend;
   if (normal.size() != kBsvCourt) {
     for (Canvas* c : {&normal, &reversed}) {
@@ -130,9 +141,9 @@ void drawFields(SharedState& s) {
   for (int t = 0; t < s.TestCount; ++t) {
     s.ShownTestIndex = t;
     const int type = buildFieldArea(area, s);
-    const Views views = viewsOf(s, t);
+    const Drawn drawn = drawnOf(s, t, turn);
     for (const bool rev : {false, true}) {
-      if (!(rev ? views.second : views.first)) continue;
+      if (!drawn.view[rev ? 1 : 0]) continue;
       Canvas& court = rev ? reversed : normal;
       court.cls();
       drawFieldArea(court, legend, area, type, rev);
@@ -160,11 +171,11 @@ void drawUfof(SharedState& s) {
 
 }  // namespace
 
-void drawLoadedTests(TestFileKind kind, SharedState& state) {
+void drawLoadedTests(TestFileKind kind, SharedState& state, unsigned turn) {
   switch (kind) {
-    case TestFileKind::Chart: drawCharts(state); break;
-    case TestFileKind::Deviation: drawDeviations(state); break;
-    case TestFileKind::BSV: drawFields(state); break;
+    case TestFileKind::Chart: drawCharts(state, turn); break;
+    case TestFileKind::Deviation: drawDeviations(state, turn); break;
+    case TestFileKind::BSV: drawFields(state, turn); break;
     case TestFileKind::UFF: drawUfof(state); break;
   }
 }

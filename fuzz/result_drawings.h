@@ -11,8 +11,11 @@ struct SharedState;
 
 namespace evu::fuzz {
 
-// Draws every test held in `state`, of the kind `kind` was loaded as. Aborts when a
-// graph value would reach the chart as something no bar can show.
-void drawLoadedTests(TestFileKind kind, SharedState& state);
+// Draws the tests held in `state`, of the kind `kind` was loaded as: every test in
+// every eye and view when there are up to 20; of more, each test in one eye and one
+// view, chosen by the test and by `turn` (any number drawn from the input), so that
+// different inputs draw different ones. Aborts when a graph value would reach the
+// chart as something no bar can show.
+void drawLoadedTests(TestFileKind kind, SharedState& state, unsigned turn);
 
 }  // namespace evu::fuzz

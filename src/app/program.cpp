@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QSysInfo>
 #include <csignal>
 
 #include "common/safe_file.h"
@@ -50,10 +49,10 @@ Program::Program(const QString& programFolder)
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QApplication::setStyle(new ProgramStyle(QApplication::style()));
-  takeFolderLock(programFolder);
+  lock_.take(programFolder);
   // Temporary files of saves that were interrupted (power cut, crash) are of no use;
   // without the lock they may be another program's saves in progress.
-  if (lockHeld_) {
+  if (lock_.held()) {
     removeLeftoverTempFiles(programFolder);
     removeLeftoverTempFiles(QDir(programFolder).filePath(QStringLiteral("Testfiles")));
   }
@@ -79,47 +78,15 @@ Program::Program(const QString& programFolder)
 
 Program::~Program() = default;
 
-void Program::takeFolderLock(const QString& programFolder) {
-  const QString path = QDir(programFolder).filePath(QString::fromLatin1(kProgramLockName));
-  lock_ = std::make_unique<QLockFile>(path);
-  // Only a lock whose process has ended is stale, however long ago it was taken: a
-  // program runs for a whole clinic day.
-  lock_->setStaleLockTime(0);
-  lockHeld_ = lock_->tryLock(0);
-  if (lockHeld_) return;
-  const QString shown = QDir::toNativeSeparators(path);
-  switch (lock_->error()) {
-    case QLockFile::LockFailedError: {
-      lockProblem_ = QStringLiteral("Velmo EVU is already running on this program folder (%1).\r\n"
-                                    "Only one program at a time may use the folder, so this one ends.")
-                         .arg(QDir::toNativeSeparators(programFolder));
-      // A lock of another computer is never taken over: this one cannot tell whether
-      // that program still runs.
-      qint64 pid = 0;
-      QString host, app;
-      if (lock_->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName())
-        lockProblem_ += QStringLiteral("\r\nIt runs on the computer %1. If it runs there no longer, remove the file %2.")
-                            .arg(host, shown);
-      break;
-    }
-    case QLockFile::PermissionError:
-      lockProblem_ = QStringLiteral("The lock file %1 could not be made: the program folder may not be written.").arg(shown);
-      break;
-    default:
-      lockProblem_ = QStringLiteral("The lock file %1 could not be made.").arg(shown);
-      break;
-  }
-}
-
 bool Program::start() {
-  if (!lockHeld_ && lock_->error() == QLockFile::LockFailedError) {
-    ctx_.dialogs->message({lockProblem_, QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
+  if (lock_.refused()) {
+    ctx_.dialogs->message({lock_.problem(), QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
     return false;
   }
   // A folder where no lock can be made cannot hold saves either; the program runs all
   // the same (the tests work, saving says why it fails) and says so once.
-  if (!lockHeld_)
-    ctx_.dialogs->message({lockProblem_ + QStringLiteral("\r\nAnother program on this folder would not be noticed."),
+  if (!lock_.held())
+    ctx_.dialogs->message({lock_.problem() + QStringLiteral("\r\nAnother program on this folder would not be noticed."),
                            QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
   router_->open(QStringLiteral("mainC"));
   return true;

@@ -8,10 +8,10 @@
 // print (see LazyPrinterService). The program's style is Qt's own, with a drawn picture
 // for the menu bars' overflow button (Qt's is a file, whose reading loads every
 // image-format plugin).
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
+#include "app/folder_lock.h"
 #include "common/app_settings.h"
 #include "common/shared_state.h"
 #include "platform/keyboard_lights.h"
@@ -21,25 +21,20 @@
 
 namespace evu {
 
-// One program per program folder: two on one folder would write the same settings and
-// test files, and one's start would remove the other's live temporary files. The lock
-// file kProgramLockName in the folder is held while the program runs; a lock left by a
-// process that no longer runs on this computer is taken over.
-inline constexpr const char* kProgramLockName = "evu.lock";
-
 class Program {
  public:
-  // Takes the program folder's lock and, holding it, clears what interrupted saves left
-  // in `programFolder` and its Testfiles/ folder; reads the settings there. From here on
-  // SIGXFSZ is ignored, so that a write over the file-size limit fails as a write. A
-  // QApplication must exist.
+  // Takes the program folder's lock (see FolderLock) and, holding it, clears what
+  // interrupted saves left in `programFolder` and its Testfiles/ folder; reads the
+  // settings there. From here on SIGXFSZ is ignored, so that a write over the file-size
+  // limit fails as a write. A QApplication must exist.
   explicit Program(const QString& programFolder);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Opens the main menu "mainC". When another program holds the folder's lock, tells
-  // the examiner so instead, opens nothing and returns false: this program then ends.
+  // Opens the main menu "mainC". When the folder's lock is refused (another program
+  // holds it, or the lock file cannot be used), tells the examiner so instead, opens
+  // nothing and returns false: this program then ends.
   bool start();
   // Gives back what the run changed on the desktop; called once the event loop ended.
   void finish();
@@ -49,12 +44,7 @@ class Program {
   bool printersMade() const { return printers_.made(); }
 
  private:
-  void takeFolderLock(const QString& programFolder);
-
-  // The lock file: the program holds it when lockHeld_, else lockProblem_ says why not.
-  std::unique_ptr<QLockFile> lock_;
-  bool lockHeld_ = false;
-  QString lockProblem_;
+  FolderLock lock_;
   SharedState state_;
   QtScreenInfo screen_;
   QtDialogs dialogs_{screen_};

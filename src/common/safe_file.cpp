@@ -67,6 +67,41 @@ bool isTempSuffixChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+const char* const kLinkReason = "the name is a link, which this program does not follow";
+
+// What an entry that is not a regular file is, for the examiner.
+QString notRegularReason(mode_t mode) {
+  if (S_ISLNK(mode)) return QString::fromLatin1(kLinkReason);
+  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
+  if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe (FIFO), not a file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file");
+  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file");
+  return QStringLiteral("it is not a regular file");
+}
+
+// Removes the entries of the open folder `dirFd` (taken over and closed here) that
+// `pick` chooses by their name and their own status (a link's, not its target's); the
+// removal never follows a link. Returns how many were removed.
+template <typename Pick>
+int removeEntriesOf(int dirFd, Pick pick) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !pick(e->d_name, st)) continue;
+    // A folder put in the entry's place meanwhile is not removed: unlinkat without
+    // AT_REMOVEDIR refuses folders.
+    if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
 }  // namespace
 
 int maxWritableNameBytes(const QString& folder) {
@@ -104,7 +139,7 @@ QString replaceTargetProblem(const QString& path) {
   const QByteArray p = encoded(path);
   struct stat st {};
   if (::lstat(p.constData(), &st) != 0) return {};
-  if (S_ISLNK(st.st_mode)) return QStringLiteral("the name is a link, which this program does not follow");
+  if (S_ISLNK(st.st_mode)) return QString::fromLatin1(kLinkReason);
   if (!S_ISREG(st.st_mode)) return QStringLiteral("the name is not a regular file");
   // The rename over it needs only the folder's permission: without this look a
   // write-protected file would be replaced all the same.
@@ -181,7 +216,7 @@ FileWrite writeFileAtomically(const QString& path, const QByteArray& bytes) {
   return out;
 }
 
-FileRead readRegularFile(const QString& path, qint64 maxBytes) {
+FileRead readRegularFile(const QString& path, qint64 maxBytes, int* keptFd) {
   FileRead r;
   const QByteArray p = encoded(path);
   struct stat st {};
@@ -198,13 +233,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes) {
   }
   if (!S_ISREG(st.st_mode)) {
     r.status = FileReadStatus::NotRegularFile;
-    r.reason = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder, not a file")
-                                   : QStringLiteral("it is not a regular file");
-    return r;
-  }
-  if (st.st_size > maxBytes) {
-    r.status = FileReadStatus::TooLarge;
-    r.reason = QStringLiteral("the file is too large (%1 bytes; at most %2 are read)").arg(st.st_size).arg(maxBytes);
+    r.reason = notRegularReason(st.st_mode);
     return r;
   }
   Fd f;
@@ -224,6 +253,19 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes) {
   if (!S_ISREG(fst.st_mode) || fst.st_dev != st.st_dev || fst.st_ino != st.st_ino) {
     r.status = FileReadStatus::NotRegularFile;
     r.reason = QStringLiteral("it is not a regular file");
+    return r;
+  }
+  // From here on the file is the regular file looked at: the caller may keep it open.
+  struct HandOver {
+    Fd& f;
+    int* to;
+    ~HandOver() {
+      if (to) *to = f.release();
+    }
+  } handOver{f, keptFd};
+  if (fst.st_size > maxBytes) {
+    r.status = FileReadStatus::TooLarge;
+    r.reason = QStringLiteral("the file is too large (%1 bytes; at most %2 are read)").arg(fst.st_size).arg(maxBytes);
     return r;
   }
   // Read up to one byte beyond the limit: a file that grew since the look is refused too.
@@ -266,19 +308,26 @@ bool isAtomicTempName(const QString& name) {
 }
 
 int removeLeftoverTempFiles(const QString& folder) {
-  const QByteArray dirPath = encoded(folder);
-  DIR* dir = ::opendir(dirPath.constData());
-  if (!dir) return 0;
-  int removed = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const QString name = QFile::decodeName(e->d_name);
-    if (!isAtomicTempName(name)) continue;
-    struct stat st {};
-    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
+  const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  return removeEntriesOf(fd, [](const char* name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && isAtomicTempName(QFile::decodeName(name));
+  });
+}
+
+QString notRegularFileReason(const QString& path) {
+  struct stat st {};
+  if (::lstat(encoded(path).constData(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? QString() : systemReason(errno);
+  return S_ISREG(st.st_mode) ? QString() : notRegularReason(st.st_mode);
+}
+
+int removeFilesInFolder(const QString& folder) {
+  // O_NOFOLLOW: a link in the folder's place is not opened, so what it points to is
+  // never emptied.
+  const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  return removeEntriesOf(fd, [](const char*, const struct stat& st) { return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode); });
 }
 
 }  // namespace evu

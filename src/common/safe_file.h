@@ -54,7 +54,11 @@ struct FileRead {
   bool ok() const { return status == FileReadStatus::Ok; }
 };
 
-FileRead readRegularFile(const QString& path, qint64 maxBytes);
+// With `keptFd`, a file that proved to be the regular file looked at (status Ok,
+// TooLarge, or Unreadable from a failed read) stays open: its descriptor (read-only,
+// non-blocking, the caller's to close) goes to *keptFd, which is left as it was when
+// the file was never opened.
+FileRead readRegularFile(const QString& path, qint64 maxBytes, int* keptFd = nullptr);
 
 // Why a file named `name` cannot be written in `folder` (empty when it can): the name is
 // too long to leave room for the temporary suffix. Bytes are counted as the file system
@@ -73,6 +77,18 @@ QString replaceTargetProblem(const QString& path);
 // A reason from these functions (or the system's) as a sentence of its own: first
 // letter capitalised, closed with a full stop. For messages that give it a line.
 QString reasonSentence(const QString& reason);
+
+// Why the entry at `path`, looked at without following a link, is not a regular file:
+// "the name is a link, ...", "it is a folder, not a file", "it is a named pipe (FIFO),
+// not a file", a device, a socket; or the system's reason when it cannot be looked at.
+// Empty when it is a regular file or there is none. Nothing is opened.
+QString notRegularFileReason(const QString& path);
+
+// Removes the regular files and the links directly in `folder` (a link itself, never
+// what it points to); subfolders and other entries stay. Only a real folder is emptied:
+// when `folder` is a link (to a folder or not), missing or not a folder, nothing is
+// removed. Returns how many entries were removed; those that cannot be are left.
+int removeFilesInFolder(const QString& folder);
 
 // True when `name` is a temporary file of writeFileAtomically.
 bool isAtomicTempName(const QString& name);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common/run_owner.h"
+#include "common/safe_file.h"
 #include "platform/run_holds.h"
 
 namespace evu {
@@ -124,10 +125,9 @@ QString menuAfterResults(const SharedState& s, bool fieldMenu) {
 }
 
 void emptyWorkFolder(const QString& appFolder) {
-  QDir work(QDir(appFolder).filePath(QStringLiteral("work")));
-  if (!work.exists()) return;
-  const QStringList files = work.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& f : files) QFile::remove(work.filePath(f));
+  // Without a program folder the name would be taken from the working folder.
+  if (appFolder.isEmpty()) return;
+  removeFilesInFolder(QDir(appFolder).filePath(QStringLiteral("work")));
 }
 
 }  // namespace evu

@@ -54,8 +54,12 @@ QString menuOfKind(const QString& kind);
 // menu is shown instead of a menu of another kind.
 QString menuAfterResults(const SharedState& state, bool fieldMenu);
 
-// Deletes every file in the program's "work" folder; subfolders stay, a missing folder
-// and files that cannot be deleted are ignored.
+// Deletes every file in the program's "work" folder, hidden ones too; subfolders stay, a
+// missing folder and files that cannot be deleted are ignored. Only a real folder is
+// emptied, and of what is in it only regular files and links (the link itself, never
+// what it points to). A "work" that is a link is left alone without a word: the program
+// writes nothing there itself (loads decipher in memory), so nothing of its own is lost,
+// and the folder it points to is someone else's.
 void emptyWorkFolder(const QString& appFolder);
 
 }  // namespace evu

@@ -1,13 +1,22 @@
 // Two starts of the program on one program folder: the second tells the examiner and
 // ends, and leaves the first one's files alone; a lock left by a program that died is
-// taken over.
+// taken over. What a clinic's machine can leave in the lock file's place: a named pipe
+// or folder is named in a message and never waited on; a file without a readable owner
+// is taken over once it is a few seconds old, and so is one whose process id now belongs
+// to another program; another computer's lock never is.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/program.h"
@@ -30,17 +39,75 @@ struct Folder {
   QString path(const char* relative) const { return QDir(dir.path()).filePath(QString::fromLatin1(relative)); }
 };
 
-// The program put together as main() does, its boxes recorded.
+void put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Dates the file's last change `seconds` back, as a file left since then has it.
+void age(const QString& path, int seconds) {
+  timespec times[2] = {};
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+QByteArray contentsOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program put together as main() does, its boxes recorded. A start that waits on
+// something for good ends the test program instead of holding it.
 struct Start {
   FakeDialogs dialogs;
   std::unique_ptr<Program> program;
   bool started = false;
-  explicit Start(const QString& folder) : program(std::make_unique<Program>(folder)) {
+  explicit Start(const QString& folder) {
+    ::alarm(60);
+    program = std::make_unique<Program>(folder);
     program->context().dialogs = &dialogs;
     started = program->start();
+    ::alarm(0);
   }
   bool menuOpen() const { return program->context().windows->find(QStringLiteral("mainC")) != nullptr; }
 };
+
+QString shownFolder(const Folder& f) { return QDir::toNativeSeparators(f.dir.path()); }
+QString shownLock(const Folder& f) { return QDir::toNativeSeparators(f.path("evu.lock")); }
+
+QString alreadyRunning(const Folder& f) {
+  return QStringLiteral("Velmo EVU is already running on this program folder (%1).\r\n"
+                        "Only one program at a time may use the folder, so this one ends.")
+      .arg(shownFolder(f));
+}
+
+QString runningHere(const Folder& f) {
+  return alreadyRunning(f) + QStringLiteral("\r\nIf no Velmo EVU runs on this program folder, remove the lock file "
+                                            "%1 and start the program again.")
+                                 .arg(shownLock(f));
+}
+
+// The start was refused with exactly `text`, and opened nothing.
+void expectRefused(const Start& s, const QString& text) {
+  EXPECT_FALSE(s.started);
+  EXPECT_FALSE(s.menuOpen());
+  ASSERT_EQ(s.dialogs.shown().size(), 1);
+  EXPECT_EQ(s.dialogs.last().text(), text);
+  EXPECT_EQ(s.dialogs.last().title(), QStringLiteral("Velmo EVU"));
+  EXPECT_EQ(s.dialogs.last().message.icon, MsgIcon::Exclamation);
+}
+
+// The start has the folder: the main menu is open, nothing was said, and the lock file
+// is this process's.
+void expectTaken(const Start& s, const Folder& f) {
+  EXPECT_TRUE(s.started);
+  EXPECT_TRUE(s.menuOpen());
+  EXPECT_TRUE(s.dialogs.shown().isEmpty()) << s.dialogs.last().text().toStdString();
+  EXPECT_TRUE(contentsOf(f.path("evu.lock")).startsWith(QByteArray::number(::getpid()) + '\n'));
+}
 
 }  // namespace
 
@@ -59,14 +126,7 @@ TEST(OneProgramPerFolder, ASecondStartSaysTheProgramRunsAndEndsLeavingTheFirstOn
   put(f.path("proguser.dat.~evu.Qq11Rr"));
   {
     Start second(f.dir.path());
-    EXPECT_FALSE(second.started);
-    EXPECT_FALSE(second.menuOpen());
-    ASSERT_EQ(second.dialogs.shown().size(), 1);
-    EXPECT_EQ(second.dialogs.last().text(),
-              QStringLiteral("Velmo EVU is already running on this program folder (%1).\r\n"
-                             "Only one program at a time may use the folder, so this one ends.")
-                  .arg(QDir::toNativeSeparators(f.dir.path())));
-    EXPECT_EQ(second.dialogs.last().message.icon, MsgIcon::Exclamation);
+    expectRefused(second, runningHere(f));
   }
   EXPECT_TRUE(QFile::exists(f.path("Testfiles/smith.evu.~evu.Zz99Yy")));
   EXPECT_TRUE(QFile::exists(f.path("proguser.dat.~evu.Qq11Rr")));
@@ -103,4 +163,133 @@ TEST(OneProgramPerFolder, TheLockOfAProgramThatDiedIsTakenOver) {
   EXPECT_TRUE(start.menuOpen());
   EXPECT_TRUE(start.dialogs.shown().isEmpty());
   EXPECT_FALSE(QFile::exists(f.path("Testfiles/smith.evu.~evu.Zz99Yy")));
+}
+
+TEST(OneProgramPerFolder, ALockFileThatIsNoFileIsNamedAndNeverWaitedOn) {
+  const auto pipe = [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); };
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* why;
+  } cases[] = {
+      {"evu.lock", pipe, "it is a named pipe (FIFO), not a file"},
+      {"evu.lock", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "it is a folder, not a file"},
+      // To a lock that the lock class would judge through the link.
+      {"evu.lock",
+       [](const QString& p) {
+         put(p + QStringLiteral(".elsewhere"), "1\n");
+         ASSERT_TRUE(QFile::link(p + QStringLiteral(".elsewhere"), p));
+       },
+       "the name is a link, which this program does not follow"},
+      // The file the lock class makes while it takes over a lock: opened the same way.
+      {"evu.lock.rmlock", pipe, "it is a named pipe (FIFO), not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.why);
+    Folder f;
+    const QString path = f.path(c.name);
+    c.make(path);
+    age(path, 60);
+    {
+      Start s(f.dir.path());
+      expectRefused(s, QStringLiteral("The lock file %1 cannot be used: %2.\r\n"
+                                      "Without it a second program on this program folder would go unnoticed, so "
+                                      "this one ends.\r\n"
+                                      "If no Velmo EVU runs on this program folder, remove %1 and start the program "
+                                      "again.")
+                           .arg(QDir::toNativeSeparators(path), QString::fromLatin1(c.why)));
+    }
+    // Left as it was: the examiner decides.
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+  }
+}
+
+TEST(OneProgramPerFolder, ALockFileWithoutAReadableOwnerIsTakenOverOnceAFewSecondsOld) {
+  const int old = static_cast<int>(kLeftoverLockAgeMs / 1000) + 1;
+  const struct {
+    const char* label;
+    QByteArray bytes;
+    int secondsAgo;
+  } cases[] = {
+      {"empty, as a power cut right after a start leaves it", "", old},
+      {"empty, dated ahead by a clock set back since", "", -3600},
+      {"zeros, as a file system can leave it after a crash", QByteArray(64, '\0'), old},
+      {"garbage", "\x7f" "ELF\x02\x01 not a lock\n\n", old},
+      {"process id -1", "-1\nvelmo-evu\n\n\n\n", old},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Folder f;
+    const QString lock = f.path("evu.lock");
+    put(lock, c.bytes);
+    // Just made, it may be a start that has not written its owner yet.
+    {
+      Start young(f.dir.path());
+      expectRefused(young, runningHere(f));
+    }
+    EXPECT_EQ(contentsOf(lock), c.bytes);
+    age(lock, c.secondsAgo);
+    Start s(f.dir.path());
+    expectTaken(s, f);
+    // Held again: the next start is refused, and a normal end leaves no lock behind.
+    expectRefused(Start(f.dir.path()), runningHere(f));
+    s.program.reset();
+    EXPECT_FALSE(QFile::exists(lock));
+  }
+}
+
+TEST(OneProgramPerFolder, ALockFileAProcessStillHoldsIsNeverTakenOver) {
+  // A running program's lock whose owner cannot be read (emptied by hand, say): the
+  // running program still holds the file.
+  Folder f;
+  const QString lock = f.path("evu.lock");
+  put(lock, "");
+  age(lock, 60);
+  const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  expectRefused(Start(f.dir.path()), runningHere(f));
+  EXPECT_TRUE(QFile::exists(lock));
+  ::close(fd);
+  Start s(f.dir.path());
+  expectTaken(s, f);
+}
+
+TEST(OneProgramPerFolder, ALockWhoseProcessIdNowBelongsToAnotherFoldersProgramIsTakenOver) {
+  // This folder's program died, and its process id went to the program of another
+  // folder: the lock names a running Velmo EVU that does not hold it.
+  Folder other, f;
+  Start elsewhere(other.dir.path());
+  ASSERT_TRUE(elsewhere.started);
+  put(f.path("evu.lock"), contentsOf(other.path("evu.lock")));
+  Start s(f.dir.path());
+  expectTaken(s, f);
+  expectRefused(Start(f.dir.path()), runningHere(f));
+  // The other folder's program keeps its own.
+  expectRefused(Start(other.dir.path()), runningHere(other));
+}
+
+TEST(OneProgramPerFolder, AnotherComputersLockIsNeverTakenOverAndTheMessageNamesItAndTheFile) {
+  const QString ourName = QSysInfo::machineHostName();
+  struct Case {
+    QByteArray bytes;
+    QString there;
+  };
+  QList<Case> cases = {{"4242\nvelmo-evu\nward-3-pc\n\n\n", QStringLiteral("It runs on the computer ward-3-pc.")}};
+  // A computer of the same name is told apart by its machine id, when this one has one.
+  if (!QSysInfo::machineUniqueId().isEmpty())
+    cases.append({"4242\nvelmo-evu\n" + ourName.toUtf8() + "\n0123456789abcdef0123456789abcdef\n\n",
+                  QStringLiteral("It runs on another computer named %1.").arg(ourName)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.there.toStdString());
+    Folder f;
+    put(f.path("evu.lock"), c.bytes);
+    age(f.path("evu.lock"), 3600);
+    expectRefused(Start(f.dir.path()),
+                  alreadyRunning(f) + QStringLiteral("\r\n") + c.there +
+                      QStringLiteral(" If it runs there no longer, remove the lock file %1 and start the program again.")
+                          .arg(shownLock(f)));
+    EXPECT_EQ(contentsOf(f.path("evu.lock")), c.bytes);
+  }
 }

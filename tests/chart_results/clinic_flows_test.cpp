@@ -9,7 +9,6 @@
 #include "chart_results/examination_fixture.h"
 #include "records/testfile_io.h"
 #include "shell/clear_data.h"
-#include "shell/settings_file.h"
 
 namespace evu::test {
 namespace {
@@ -133,12 +132,7 @@ TEST_F(ClinicFlows, ATestDialogLeftOpenAcrossALoadProposesTheLoadedPatientsNextT
 }
 
 TEST_F(ClinicFlows, TheMainMenuAsksBeforeAnotherTestClearsUnsavedTests) {
-  ShellState settings;
-  settings.AppFolder = p.state.AppFolder;
-  settings.ScreenWidthMm = 530;
-  settings.ScreenHeightMm = 300;
-  settings.HospitalName = QStringLiteral("City Eye Clinic");
-  ASSERT_FALSE(WriteSettingsFile(settings).has_value());
+  writeClinicSettings();
   p.windows.open(QStringLiteral("mainC"));
   settle();
   QWidget* mainC = window("mainC");

@@ -10,6 +10,7 @@
 
 #include "chart_results/results_fixture.h"
 #include "platform/window_registration.h"
+#include "shell/settings_file.h"
 
 namespace evu::test {
 
@@ -33,6 +34,16 @@ class ExaminationFixture : public ResultsFixture {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QApplication::processEvents();
     }
+  }
+  // The settings file of a clinic whose test screen measures 530 x 300 mm: the main
+  // menu read from it lets the tests run.
+  void writeClinicSettings() {
+    ShellState settings;
+    settings.AppFolder = p.state.AppFolder;
+    settings.ScreenWidthMm = 530;
+    settings.ScreenHeightMm = 300;
+    settings.HospitalName = QStringLiteral("City Eye Clinic");
+    ASSERT_FALSE(WriteSettingsFile(settings).has_value());
   }
   QWidget* window(const char* name) { return p.windows.find(QString::fromLatin1(name)); }
   static QAbstractButton* buttonByText(QWidget* w, const QString& text) {

@@ -187,6 +187,77 @@ TEST_F(SafeFileTest, StartUpRemovesOnlyOwnLeftovers) {
   EXPECT_EQ(entries(tmp.path()), left);
 }
 
+TEST_F(SafeFileTest, EmptiesOnlyARealFolderAndNeverWhatItsLinksPointTo) {
+  QTemporaryDir outside;
+  const QString o = outside.path();
+  put(QDir(o).filePath(QStringLiteral("report.doc")), "keep");
+  put(QDir(o).filePath(QStringLiteral(".hidden")), "keep");
+  QDir(o).mkdir(QStringLiteral("sub"));
+  put(QDir(o).filePath(QStringLiteral("sub/inner")), "keep");
+  const QStringList outsideBefore = entries(o);
+
+  // A real folder: its files, hidden ones too, and its links (to a file, a folder, or
+  // nothing) go; a subfolder and a named pipe stay, and nothing a link points to is touched.
+  QDir(tmp.path()).mkdir(QStringLiteral("work"));
+  const QString work = path(QStringLiteral("work"));
+  for (const char* n : {"temp.evu", ".hidden"}) put(QDir(work).filePath(QString::fromLatin1(n)), "x");
+  ASSERT_TRUE(QFile::link(QDir(o).filePath(QStringLiteral("report.doc")), QDir(work).filePath(QStringLiteral("to-file"))));
+  ASSERT_TRUE(QFile::link(o, QDir(work).filePath(QStringLiteral("to-folder"))));
+  ASSERT_TRUE(QFile::link(QDir(o).filePath(QStringLiteral("gone")), QDir(work).filePath(QStringLiteral("dangling"))));
+  QDir(work).mkdir(QStringLiteral("keep"));
+  put(QDir(work).filePath(QStringLiteral("keep/inner")), "x");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(work).filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+  EXPECT_EQ(removeFilesInFolder(work), 5);
+  EXPECT_EQ(entries(work), (QStringList{QStringLiteral("keep"), QStringLiteral("pipe")}));
+  EXPECT_EQ(entries(QDir(work).filePath(QStringLiteral("keep"))), QStringList{QStringLiteral("inner")});
+  EXPECT_EQ(entries(o), outsideBefore);
+  EXPECT_EQ(bytesOf(QDir(o).filePath(QStringLiteral("report.doc"))), "keep");
+
+  // A link in the folder's place, a file and a missing name: nothing is removed anywhere.
+  ASSERT_TRUE(QFile::link(o, path(QStringLiteral("linked"))));
+  put(path(QStringLiteral("file")), "x");
+  for (const char* n : {"linked", "file", "none"}) EXPECT_EQ(removeFilesInFolder(path(QString::fromLatin1(n))), 0) << n;
+  EXPECT_EQ(entries(o), outsideBefore);
+  EXPECT_EQ(bytesOf(path(QStringLiteral("file"))), "x");
+}
+
+TEST_F(SafeFileTest, SaysWhatAnEntryIsThatIsNoRegularFileWithoutOpeningIt) {
+  put(path(QStringLiteral("file")), "x");
+  QDir(tmp.path()).mkdir(QStringLiteral("folder"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("file")), path(QStringLiteral("link"))));
+  const struct {
+    QString name;
+    const char* reason;
+  } cases[] = {
+      {path(QStringLiteral("file")), ""},
+      {path(QStringLiteral("none")), ""},
+      {path(QStringLiteral("folder")), "it is a folder, not a file"},
+      {path(QStringLiteral("fifo")), "it is a named pipe (FIFO), not a file"},
+      {path(QStringLiteral("link")), "the name is a link, which this program does not follow"},
+      {QStringLiteral("/dev/null"), "it is a device, not a file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(notRegularFileReason(c.name), QString::fromLatin1(c.reason)) << c.name.toStdString();
+  // A reader is refused with the same words.
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("fifo")), 4).reason, QStringLiteral("it is a named pipe (FIFO), not a file"));
+}
+
+TEST_F(SafeFileTest, AReaderMayKeepTheFileItReadOpen) {
+  put(path(QStringLiteral("file")), "12345");
+  int fd = -1;
+  const FileRead r = readRegularFile(path(QStringLiteral("file")), 4, &fd);
+  EXPECT_EQ(r.status, FileReadStatus::TooLarge);
+  ASSERT_GE(fd, 0);
+  struct stat open {}, named {};
+  ASSERT_EQ(::fstat(fd, &open), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("file"))).constData(), &named), 0);
+  EXPECT_EQ(open.st_ino, named.st_ino);
+  ::close(fd);
+  fd = -1;
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("none")), 4, &fd).status, FileReadStatus::Missing);
+  EXPECT_EQ(fd, -1);
+}
+
 TEST(BallStep, UsedOnlyWhenFinitePositiveAndAtMostTheLargestKey) {
   const struct { double in; float out; } cases[] = {
       {0.5, 0.5f}, {3.0999992, 3.0999992f}, {3.1, 3.1f}, {3.2, 0.2f}, {0, 0.2f}, {-3, 0.2f},

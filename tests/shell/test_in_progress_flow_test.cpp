@@ -23,7 +23,6 @@
 #include "shell/leave_rules.h"
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
-#include "shell/settings_file.h"
 #include "ufof_test/uff_screen.h"
 
 namespace evu::test {
@@ -41,12 +40,7 @@ class RunInProgress : public ExaminationFixture {
  public:
   void SetUp() override {
     ExaminationFixture::SetUp();
-    ShellState settings;
-    settings.AppFolder = p.state.AppFolder;
-    settings.ScreenWidthMm = 530;
-    settings.ScreenHeightMm = 300;
-    settings.HospitalName = QStringLiteral("City Eye Clinic");
-    ASSERT_FALSE(WriteSettingsFile(settings).has_value());
+    writeClinicSettings();
     p.state.ScreenWidthPx = 1920;
     p.state.ScreenHeightPx = 1080;
     p.state.PdPerDeg = static_cast<float>(100.0 / 45.0);
