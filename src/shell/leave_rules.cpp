@@ -1,7 +1,6 @@
 #include "shell/leave_rules.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWidget>
 
 #include "common/run_owner.h"
