@@ -79,6 +79,8 @@ class RecordingRouter : public WindowRouter {
 
   // Lets the named windows (or all, with an empty list) really load through `table`.
   void useRealWindows(AppContext& ctx, const WindowFactoryTable& table);
+  // The real windows destroyed now, while the clock and the other fakes they use live.
+  void dropRealWindows() { real_.reset(); }
 
   const QList<Call>& calls() const { return calls_; }
   bool opened(const QString& name) const;
@@ -189,6 +191,9 @@ class FakeKeyboardLights : public KeyboardLights {
 // with Testfiles/ and work/ as the installation lays it out.
 struct FakePlatform {
   FakePlatform();
+  // The windows go first: a test that ends with a test screen open leaves a window whose
+  // destructor still cancels its timers.
+  ~FakePlatform() { windows.dropRealWindows(); }
   SharedState state;
   FakeDialogs dialogs;
   RecordingRouter windows;
