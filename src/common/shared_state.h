@@ -8,10 +8,11 @@
 #include "common/state/chart_state.h"
 #include "common/state/deviation_state.h"
 #include "common/state/field_state.h"
+#include "common/state/run_state.h"
 #include "common/state/shell_state.h"
 
 namespace evu {
 
-struct SharedState : ShellState, RecordsState, ChartState, DeviationState, FieldState, AcuityState {};
+struct SharedState : ShellState, RecordsState, ChartState, DeviationState, FieldState, AcuityState, RunState {};
 
 }  // namespace evu

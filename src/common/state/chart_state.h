@@ -17,6 +17,7 @@ struct PendingChartEye {
   RunOwner owner;      // the patient and test of the run; not held: not recorded by a run
   std::array<float, 25> devX{};  // target minus measured position, chart units
   std::array<float, 25> devY{};
+  bool operator==(const PendingChartEye&) const = default;
 };
 
 struct ChartState {
