@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/number_text.h"
+#include "common/run_owner.h"
 
 namespace evu {
 
@@ -22,6 +23,7 @@ void markBsvTestStored(SharedState& s, const QString& kind) {
   s.TestInfo.Param[last] = kind;
   s.FieldUnsaved = 1;
   s.ShownTestIndex = s.TestCount - 1;
+  keepRun(s);
 }
 
 }  // namespace evu

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "bsv_test/field_help.h"
+#include "shell/leave_rules.h"
 #include "platform/caption_fit.h"
 
 namespace evu {
@@ -280,6 +281,9 @@ void FieldTestScreen::Reload() {
 void FieldTestScreen::Leave() {
   if (leaving_) return;
   leaving_ = true;
+  // Back to the menu, the run ends without a test: one added for it is gone again. The
+  // diplopia screen goes back to the centre screen, where the run goes on.
+  if (kind_.leaveTo == QLatin1String("mainB")) undoUnfinishedRun(ctx());
   handOver(this, kind_.leaveTo);
 }
 

@@ -8,6 +8,7 @@
 #include "chart_results/chart_drawing.h"
 #include "chart_results/chart_picture.h"
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "shell/leave_rules.h"
 
 namespace evu {
@@ -235,6 +236,8 @@ void OneEyeView::accept() {
     handOver(this, QStringLiteral("TestRtN"));
     return;
   }
+  // Both eyes are stored: the run has ended.
+  keepRun(s);
   const int newest = s.TestCount - 1;
   s.ShownTestIndex = newest;
   if (s.TestInfo.columns() < s.TestCount) s.TestInfo.resize(s.TestCount);
@@ -258,9 +261,11 @@ void OneEyeView::cancelTesting() {
   const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Are you sure to you to cancel testing?\r"),
                                          MsgButtons::YesNo, kTitle);
   if (a != MsgAnswer::Yes) return;
-  // The eye's new results go; whatever was accepted before stays.
+  // The eye's new results go, and so does the right eye of this run when the left eye is
+  // cancelled: the patient's tests are as they were before the run.
   dropPendingEye(state(), right_);
   if (!right_) ctx().windows->close(QStringLiteral("dod2"));
+  undoUnfinishedRun(ctx());
   handOver(this, QStringLiteral("mainA"));
 }
 

@@ -69,6 +69,7 @@ bool acceptPendingEye(SharedState& state, bool rightEye) {
     state.RightEyeDone = -1;
     state.RightTested = QStringLiteral("OD");
     if (wasComplete && column == newest) state.LeftEyeDone = 0;
+    runStoredAnEye(state);
   } else {
     state.LeftEyeDone = -1;
     state.ChartUnsaved = 1;

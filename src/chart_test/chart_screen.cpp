@@ -318,6 +318,7 @@ void ChartTestScreen::leaveScreen() {
         ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes)
       return;
     StartRun();
+    undoUnfinishedRun(ctx());
     handOver(this, QStringLiteral("mainA"));
     return;
   }
@@ -326,6 +327,8 @@ void ChartTestScreen::leaveScreen() {
     return;
   }
   StartRun();
+  // The right eye of this run goes with it.
+  undoUnfinishedRun(ctx());
   const QWidget* menu = ctx().windows->find(QStringLiteral("mainA"));
   if (menu && menu->isVisible()) close();
   else handOver(this, QStringLiteral("mainA"));

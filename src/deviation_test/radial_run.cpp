@@ -215,6 +215,7 @@ RadialRun::Outcome RadialRun::advance() {
   s_.LeftTested = QStringLiteral("OS");
   s_.LeftEyePending = 1;
   finished_ = true;
+  keepRun(s_);
   return Outcome::TestFinished;
 }
 
@@ -231,6 +232,7 @@ void RadialRun::finishRightEye() {
   s_.RightEyeDone = -1;
   s_.RightEyePending = 1;
   s_.RightTested = QStringLiteral("OD");
+  runStoredAnEye(s_);
   restartEye();
 }
 

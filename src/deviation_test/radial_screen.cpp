@@ -505,6 +505,8 @@ bool RadialScreen::confirmDropReadings() {
 void RadialScreen::leave() {
   if (!confirmDropReadings()) return;
   leaving_ = true;
+  // A right eye already run goes with the left one.
+  undoUnfinishedRun(ctx());
   const QWidget* menu = ctx().windows->find(QStringLiteral("mainA"));
   if (menu && menu->isVisible()) close();
   else handOver(this, QStringLiteral("mainA"));

@@ -7,6 +7,7 @@
 
 #include "common/app_settings.h"
 #include "common/chart_geometry.h"
+#include "common/run_owner.h"
 #include "common/number_text.h"
 #include "records/patient_dialog_style.h"
 #include "records/patient_menu_links.h"
@@ -89,7 +90,7 @@ void TestDataDialog::loadFromState() {
 }
 
 void TestDataDialog::refreshFromState() {
-  if (heldTests() == shown_) return;
+  if (accepting_ || heldTests() == shown_) return;
   // The design state first: the newest test shown, nothing proposed.
   addTest_->show();
   for (QLineEdit* t : {text7_, text8_, text9_}) t->setEnabled(false);
@@ -188,8 +189,15 @@ void TestDataDialog::accept() {
     focusOn(text7_);
     return;
   }
-  // The new test takes the place of the one a test in progress belongs to.
-  if (!mayCancelTestInProgress(ctx())) return;
+  // The new test takes the place of the one a test in progress belongs to. The run's
+  // tests put back refresh the windows; this form keeps what was typed into it.
+  if (testInProgress(ctx())) {
+    accepting_ = true;
+    const bool cancelled = mayCancelTestInProgress(ctx());
+    accepting_ = false;
+    if (!cancelled) return;
+    shown_ = heldTests();
+  }
   switch (dlg.ask(kTestDataQuestion, MsgButtons::YesNoCancel, QStringLiteral("Velmo EVU"))) {
     case MsgAnswer::Yes: break;
     case MsgAnswer::No:
@@ -200,6 +208,9 @@ void TestDataDialog::accept() {
       return;
   }
 
+  // The run begins with the new test: should it end after an eye but not complete, the
+  // test is gone again and the patient holds the tests it had.
+  beginRun(s, RunStart::NewTest);
   if (s.TestKind == QLatin1String("Quor")) CQpoints(s);
   if (const auto ipd = ipdFromTestField(s.TestInfo.get(s.TestInfo.Param2, 0))) s.IPDMm = *ipd;
 

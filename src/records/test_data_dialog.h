@@ -57,6 +57,9 @@ class TestDataDialog : public Form {
   QString shownTestNumber_;
   bool shownOnce_ = false;
   ShownTests shown_;
+  // True while Accept cancels a run in progress: the refresh that follows leaves the
+  // typed test data alone.
+  bool accepting_ = false;
 };
 
 }  // namespace evu

@@ -79,6 +79,15 @@ bool bringRunForward(AppContext& ctx) {
   // Raised and activated, the window's keys go back where they were (the test area of a
   // screen); a window that has not had the focus yet takes it itself.
   if (QWidget* front = ctx.windows->find(name)) {
+    // A box the window has open over itself (a field screen's colour dialog) holds its
+    // keys: it comes up over the window, with the focus.
+    for (QWidget* child : front->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isWindow() || !child->isVisible()) continue;
+      child->raise();
+      child->activateWindow();
+      front = child;
+      break;
+    }
     QWidget* target = front->focusWidget() ? front->focusWidget() : front;
     target->setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -97,6 +106,11 @@ void closeRunWindows(AppContext& ctx) {
   s.RightEyePending = 0;
   s.LeftEyePending = 0;
   s.ChartRunOwner = RunOwner{};
+  undoUnfinishedRun(ctx);
+}
+
+void undoUnfinishedRun(AppContext& ctx) {
+  if (undoRun(*ctx.state)) ctx.windows->refreshWindows();
 }
 
 void dropOrphanedRun(AppContext& ctx) {

@@ -37,8 +37,14 @@ bool mayCancelTestInProgress(AppContext& ctx);
 bool bringRunForward(AppContext& ctx);
 
 // Closes the windows of the run in progress without asking and drops the results that
-// wait for acceptance; nothing of the run is stored.
+// wait for acceptance; nothing of the run is stored, and the patient's tests are put
+// back as they were when the run began (undoUnfinishedRun).
 void closeRunWindows(AppContext& ctx);
+
+// Every route that closes a run before it has ended comes here: the patient's tests are
+// put back as they were when the run began (an eye already run is dropped, a test added
+// for the run is gone again), and the windows that show them take them afresh.
+void undoUnfinishedRun(AppContext& ctx);
 
 // A run whose patient or test is no longer held when it ends: the examiner is told that
 // it was not stored, its windows close, and a menu is shown.

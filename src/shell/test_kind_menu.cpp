@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "shell/fixed_texts.h"
 #include "shell/leave_rules.h"
 #include "shell/menu_art.h"
@@ -350,7 +351,10 @@ void TestKindMenu::runOption() {
     if (dlg.ask(q, MsgButtons::YesNoCancel, kQuestionTitle, MsgIcon::None) != MsgAnswer::Yes) return;
   }
   const QString screen = testScreen();
-  if (!screen.isEmpty()) ctx().windows->open(screen, ShowMode::Modeless);
+  if (screen.isEmpty()) return;
+  // A repeat that does not end leaves the test as it was before the repeat.
+  beginRun(state());
+  ctx().windows->open(screen, ShowMode::Modeless);
 }
 
 void TestKindMenu::viewOption() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "common/run_owner.h"
 #include "platform/app_context.h"
 #include "ufof_test/uff_backgrounds.h"
 
@@ -177,6 +178,7 @@ void UffRun::testEnded(BallEngine& e) {
 
 void UffRun::SwitchToLE() {
   ExtractR();
+  runStoredAnEye(*ctx_.state);
   setHalted(true);
   engine_.BallRunning = false;
   ctx_.state->UFOFEye = QStringLiteral("OS");
@@ -202,6 +204,7 @@ void UffRun::endOfTest() {
   s.LeftEyeDone = -1;
   s.UFOFEye.clear();
   s.TestInfo.Mode[column] = s.UFOFMode == kModeNewcastle ? kModeNewcastle : kModeFullField;
+  keepRun(s);
   engine_.shutDown();
   if (onTestEnded) onTestEnded();
 }
@@ -251,6 +254,12 @@ void UffRun::keyF7() {
 void UffRun::keyF12() { leaveThen(onReload); }
 
 void UffRun::keyEscape() {
+  // Once the right eye has ended the run holds it, and leaving drops it: the examiner is
+  // asked first, the run held while the box is open. No goes on where it was.
+  if (!rightEye() && engine_.showBox({QStringLiteral("Are you sure you want to cancel testing"),
+                                      QStringLiteral("EVU - UFOF"), MsgButtons::YesNo, MsgIcon::Question}) !=
+                         MsgAnswer::Yes)
+    return;
   // Escape leaves in the speed phase too: no key could lead out of it otherwise while
   // the ball stands.
   engine_.SpeedPhase = false;

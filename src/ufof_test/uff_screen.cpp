@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "shell/leave_rules.h"
 
 namespace evu {
 
@@ -233,6 +234,8 @@ void UffTestScreen::Reload() {
 void UffTestScreen::Leave() {
   if (leaving_) return;
   leaving_ = true;
+  // A right eye already run goes with the test.
+  undoUnfinishedRun(ctx());
   handOver(this, QStringLiteral("mainB"));
 }
 
