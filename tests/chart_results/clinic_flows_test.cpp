@@ -185,7 +185,7 @@ TEST_F(ClinicFlows, NotesTypedOnAnIncompleteTestAreSavedOnceItIsCompleted) {
   p.windows.open(QStringLiteral("mainA"));
   settle();
 
-  // Test 2: the right eye accepted, the left eye's view cancelled.
+  // Test 2 entered, its screen left before any point: the test waits, incomplete.
   click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
   settle();
   QWidget* td = window("ttdata");
@@ -196,13 +196,10 @@ TEST_F(ClinicFlows, NotesTypedOnAnIncompleteTestAreSavedOnceItIsCompleted) {
   settle();
   ASSERT_EQ(s.TestCount, 2);
   if (!window("TestRtN")) GTEST_SKIP() << "the chart test screens are not in this build";
-  runEye("TestRtN", 2);
-  click(window("dod2")->findChild<QPushButton*>("SSCommand1"));
+  QTest::keyClick(window("TestRtN")->findChild<QWidget*>("Testpic"), Qt::Key_Escape);
   settle();
-  runEye("TestLtN", 5);
-  p.dialogs.answer(MsgAnswer::Yes);
-  click(window("dos2")->findChild<QPushButton*>("SSCommand3"));
-  settle();
+  ASSERT_EQ(window("TestRtN"), nullptr);
+  ASSERT_EQ(s.TestCount, 2);
   ASSERT_EQ(s.LeftEyeDone, 0);
 
   // The incomplete test 2 shown (Insert) and a note typed on it.
