@@ -294,6 +294,14 @@ bool FieldTestScreen::queryClose() {
   return true;
 }
 
+bool FieldTestScreen::queryWindowSystemClose() {
+  // As Escape.
+  leaveLater(this, [this]() {
+    if (!leaving_) run_->keyEscape();
+  });
+  return false;
+}
+
 void FieldTestScreen::finishTest() {
   hide();
   leaving_ = true;

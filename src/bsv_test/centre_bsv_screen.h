@@ -143,6 +143,7 @@ class FieldTestScreen : public Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool queryClose() override;
+  bool queryWindowSystemClose() override;
 
  private:
   FieldScreenMemory& memory();

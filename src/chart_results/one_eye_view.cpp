@@ -257,6 +257,12 @@ void OneEyeView::repeat() {
   handOver(this, right_ ? QStringLiteral("TestRtN") : QStringLiteral("TestLtN"));
 }
 
+bool OneEyeView::queryWindowSystemClose() {
+  // As Cancel, with its question.
+  leaveLater(this, [this]() { cancelTesting(); });
+  return false;
+}
+
 void OneEyeView::cancelTesting() {
   const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Are you sure to you to cancel testing?\r"),
                                          MsgButtons::YesNo, kTitle);

@@ -41,6 +41,7 @@ class OneEyeView : public Form {
   void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryWindowSystemClose() override;
 
  private:
   static QFont headerFont(const HeaderLine& line);

@@ -334,6 +334,14 @@ void ChartTestScreen::leaveScreen() {
   else handOver(this, QStringLiteral("mainA"));
 }
 
+bool ChartTestScreen::queryWindowSystemClose() {
+  // As Escape: the points and an eye already run are not dropped without asking.
+  leaveLater(this, [this]() {
+    if (!finished_) leaveScreen();
+  });
+  return false;
+}
+
 void ChartTestScreen::onKey(int key) {
   state().LineBreak = QStringLiteral("\r\n");
   if (finished_) return;

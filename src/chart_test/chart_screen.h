@@ -97,6 +97,7 @@ class ChartTestScreen : public Form {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryWindowSystemClose() override;
 
  private:
   void applyScheme();

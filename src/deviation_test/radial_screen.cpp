@@ -502,6 +502,14 @@ bool RadialScreen::confirmDropReadings() {
   return ctx().dialogs->ask(kDropQuestion, MsgButtons::YesNo, kTitle) == MsgAnswer::Yes;
 }
 
+bool RadialScreen::queryWindowSystemClose() {
+  // As Escape: readings taken are not dropped without asking.
+  leaveLater(this, [this]() {
+    if (!leaving_) leave();
+  });
+  return false;
+}
+
 void RadialScreen::leave() {
   if (!confirmDropReadings()) return;
   leaving_ = true;

@@ -98,6 +98,7 @@ class RadialScreen : public Form {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool queryWindowSystemClose() override;
 
  private:
   enum class Offset { H, V, T };

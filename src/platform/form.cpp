@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <cmath>
 
 namespace evu {
@@ -50,12 +51,19 @@ void Form::centreOnScreen() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  if (closing_ || queryClose()) {
+  if (closing_ || (event->spontaneous() ? queryWindowSystemClose() : queryClose())) {
     closing_ = true;
     event->accept();
   } else {
     event->ignore();
   }
+}
+
+void leaveLater(Form* form, std::function<void()> wayOut) {
+  QPointer<Form> self(form);
+  form->ctx().app->post([self, wayOut = std::move(wayOut)]() {
+    if (self && !self->isClosing()) wayOut();
+  });
 }
 
 void handOver(Form* from, const QString& to, ShowMode mode) {

@@ -10,6 +10,7 @@
 // What an examiner has typed but not yet accepted is kept as long as the state the window
 // shows has not changed.
 #include <QRect>
+#include <functional>
 #include <QWidget>
 
 #include "platform/app_context.h"
@@ -56,6 +57,10 @@ class Form : public QWidget {
   // Called when the window is asked to close (close box, Escape handlers calling
   // close(), the router). Return false to keep it open.
   virtual bool queryClose() { return true; }
+  // Called in place of queryClose() when the window system asks the window to close (a
+  // close box, Alt+F4) rather than the program. The same by default; a window of a test in
+  // progress takes its own way out instead (leaveLater), with its questions.
+  virtual bool queryWindowSystemClose() { return queryClose(); }
   void closeEvent(QCloseEvent* event) final;
 
  private:
@@ -69,5 +74,10 @@ class Form : public QWidget {
 // its own key or click handler while it is still on screen. Does nothing more when
 // `from` refuses to close.
 void handOver(Form* from, const QString& to, ShowMode mode = ShowMode::Modeless);
+
+// Runs `wayOut` once the event loop is free, unless `form` is gone or closing by then: a
+// close asked by the window system goes the way the window's own keys leave, outside the
+// close event that asked.
+void leaveLater(Form* form, std::function<void()> wayOut);
 
 }  // namespace evu

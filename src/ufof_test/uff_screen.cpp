@@ -248,6 +248,14 @@ bool UffTestScreen::queryClose() {
   return true;
 }
 
+bool UffTestScreen::queryWindowSystemClose() {
+  // As Escape: a right eye already run is not dropped without asking.
+  leaveLater(this, [this]() {
+    if (!leaving_) run_.keyEscape();
+  });
+  return false;
+}
+
 void UffTestScreen::finishTest() {
   hide();
   leaving_ = true;

@@ -69,6 +69,7 @@ class UffTestScreen : public Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool queryClose() override;
+  bool queryWindowSystemClose() override;
 
  private:
   void layout();

@@ -3,7 +3,9 @@
 // eyes, a repeat leaves the earlier test as it was, and a new test is gone again. Whatever
 // route cancels the run, the file saved afterwards is the file saved before it.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "common/run_owner.h"
 #include "shell/leave_rules.h"
@@ -28,6 +30,7 @@ class CancelledRun : public RunFlowFixture {
     }
     return fileBytes(f, QString::fromLatin1(number));
   }
+  QWidget* leftEyeScreen(const FlowSpec& f) { return window(f.kind == FlowKind::Chart ? "TestLtN" : f.screen); }
   // Escape on the screen of the left eye, the right eye having ended.
   void escapeOnTheLeftEye(const FlowSpec& f) {
     switch (f.kind) {
@@ -49,6 +52,16 @@ class CancelledRun : public RunFlowFixture {
 };
 
 class CancelledTwoEyeRun : public CancelledRun, public ::testing::WithParamInterface<const FlowSpec*> {};
+
+// A window closed by the window system (its close box, Alt+F4), as the window manager
+// closes it: through its window, the close event marked as coming from outside.
+void closeFromTheWindowSystem(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->windowHandle(), nullptr);
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  qApp->notify(w->windowHandle(), &e);
+}
 
 // A finished and saved test run again; its right eye ends, then Escape on the left eye
 // and Yes: the test is the one saved, both eyes, notes and fields, and saves as before.
@@ -91,6 +104,37 @@ TEST_P(CancelledTwoEyeRun, ANewTestCancelledBetweenItsEyesIsGone) {
   EXPECT_TRUE(testsOf(p.state) == before);
 
   EXPECT_EQ(viewedAndSavedAgain(f, "3102"), saved);
+}
+
+// The left eye's screen closed by the window system asks as Escape does: No keeps the run
+// and its right eye, Yes leaves the test as it was before the repeat.
+TEST_P(CancelledTwoEyeRun, AScreenClosedByTheWindowSystemAsksAndPutsTheTestBack) {
+  const FlowSpec& f = *GetParam();
+  const QByteArray saved = savedFirstTest(f, "3108");
+  ASSERT_FALSE(saved.isEmpty());
+  const RunTests before = testsOf(p.state);
+  ASSERT_NO_FATAL_FAILURE(repeatFromTheMenu(f));
+  ASSERT_NO_FATAL_FAILURE(rightEye(f, 6));
+  const RunTests withRightEye = testsOf(p.state);
+  QPointer<QWidget> screen = leftEyeScreen(f);
+
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::No);
+  ASSERT_NO_FATAL_FAILURE(closeFromTheWindowSystem(screen));
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{kCancelQuestion});
+  EXPECT_EQ(p.dialogs.last().title(), QString::fromLatin1(f.title));
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_EQ(leftEyeScreen(f), screen.data());
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_TRUE(testsOf(p.state) == withRightEye);
+
+  p.dialogs.answer(MsgAnswer::Yes);
+  ASSERT_NO_FATAL_FAILURE(closeFromTheWindowSystem(screen));
+  settle();
+  EXPECT_FALSE(testInProgress(p.ctx));
+  EXPECT_TRUE(testsOf(p.state) == before);
+  EXPECT_EQ(viewedAndSavedAgain(f, "3108"), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoEyeKinds, CancelledTwoEyeRun, ::testing::Values(&kChartFlow, &kDeviationFlow, &kUfofFlow),
@@ -175,6 +219,13 @@ TEST_F(CancelledRun, EveryRouteThatCancelsARepeatPutsTheTestBack) {
          click(pt->findChild<QPushButton*>("Command1"));  // Edit Data
          pt->findChild<QLineEdit*>("Text1")->setText(QStringLiteral("Rae Peat-Other"));
          click(pt->findChild<QPushButton*>("Command3"));  // Accept, Yes to "Is your data correct?"
+       },
+       [] {}},
+      {"left eye's view closed by the window system",
+       [] {},
+       [this]() {
+         runEye("TestLtN", 7);
+         closeFromTheWindowSystem(window("dos2"));
        },
        [] {}},
       {"left eye's colour window, then the main menu's Exit",
