@@ -83,8 +83,9 @@ bool Program::start() {
     ctx_.dialogs->message({lock_.problem(), QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
     return false;
   }
-  // A folder where no lock can be made cannot hold saves either; the program runs all
-  // the same (the tests work, saving says why it fails) and says so once.
+  // A folder where no lock can be made, or where a leftover lock file cannot be removed,
+  // cannot hold saves either; the program runs all the same (the tests work, saving says
+  // why it fails) and says so once.
   if (!lock_.held())
     ctx_.dialogs->message({lock_.problem() + QStringLiteral("\r\nAnother program on this folder would not be noticed."),
                            QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
