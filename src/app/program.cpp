@@ -45,7 +45,11 @@ Program::Program(const QString& programFolder)
   // large") like any other failed write, instead of the signal ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   // The menu bars stay in their windows, where the windows' layouts place them: no
-  // desktop-wide menu, and so no question to the desktop's message bus at start.
+  // desktop-wide menu, so the menus ask nothing of the desktop's message bus. The
+  // toolkit's accessibility bridge still does at start, for screen readers: where no
+  // session bus is set (no DBUS_SESSION_BUS_ADDRESS, as over ssh or in a bare X session)
+  // the bus library runs `dbus-launch --autolaunch` to find or start one. It is left on
+  // for the users who have a bus and may need it.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QApplication::setStyle(new ProgramStyle(QApplication::style()));
