@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds.
 #   setup.sh run    build the program only, install the program folder and start the program
+#                   (without a display: say where it is installed and how to start it)
 #   setup.sh test   build everything and run the whole test suite through ctest, then the fuzzer
 # JOBS caps the parallel jobs of every build and of ctest (default: every core).
 set -euo pipefail
@@ -47,6 +48,17 @@ case "${1:-run}" in
     # The program writes its settings and test files into its own folder: it belongs to
     # the user who runs it.
     if [ -n "$SUDO" ]; then $SUDO chown -R "$(id -u):$(id -g)" "$PREFIX"; fi
+    # Over ssh or on a text console there is no display to start on: the toolkit would
+    # end with its own abort and a hint to reinstall. The installation worked; say where
+    # it is and how to start it.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo
+      echo "Velmo EVU is installed in $PREFIX."
+      echo "There is no display here to start it on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
+      echo "To start it, log in to a desktop session on this computer and run in a terminal there:"
+      echo "  $PREFIX/velmo-evu"
+      exit 0
+    fi
     exec "$PREFIX/velmo-evu"
     ;;
   test)

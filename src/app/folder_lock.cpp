@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -36,6 +37,14 @@ QString runningHereText(const QString& folder, const QString& lockPath) {
          QStringLiteral("\r\nIf no Velmo EVU runs on this program folder, remove the lock file %1 and start "
                         "the program again.")
              .arg(shown(lockPath));
+}
+
+// A leftover judged so that this program cannot remove: told, and the program runs
+// without the lock, as on a folder where no lock can be made. Saying that a program runs
+// would send the examiner looking for one that does not.
+QString unremovableText(const QString& path, int err) {
+  return QStringLiteral("The lock file %1 is left over from an earlier start, but it cannot be removed: %2.")
+      .arg(shown(path), QString::fromLocal8Bit(std::strerror(err)));
 }
 
 QString unusableText(const QString& path, const QString& why) {
@@ -105,12 +114,25 @@ Holder holderOf(int fd) {
   return errno == EWOULDBLOCK ? Holder::Someone : Holder::Unknown;
 }
 
-// Removes the entry at `path` only while it is still the file open as `fd`.
-void removeIfStill(const QString& path, int fd) {
+// Whether the entry at `path`, looked at without following a link, is a file larger than
+// any lock file: one that has no owner to read.
+bool largerThanALockFile(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_size > kMaxLockFileBytes;
+}
+
+// Removes the entry at `path` only while it is still the file open as `fd`. Returns the
+// system's error number when the removal fails (a read-only file system, a folder this
+// user may not write); 0 when it is removed, or is no longer that file.
+int removeIfStill(const QString& path, int fd) {
   const QByteArray p = QFile::encodeName(path);
   struct stat open {}, named {};
-  if (::fstat(fd, &open) != 0 || ::lstat(p.constData(), &named) != 0) return;
-  if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) ::unlink(p.constData());
+  if (::fstat(fd, &open) != 0) return errno;
+  if (::lstat(p.constData(), &named) != 0) return errno == ENOENT ? 0 : errno;
+  if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) return 0;
+  if (::unlink(p.constData()) == 0 || errno == ENOENT) return 0;
+  return errno;
 }
 
 struct Closer {
@@ -139,8 +161,16 @@ void FolderLock::take(const QString& programFolder) {
   for (int round = 0; round < 3; ++round) {
     // The lock class opens an existing lock file, and its takeover guard, to read the
     // owner: a named pipe in their place would hold the start for good.
-    for (const QString& p : {path_, path_ + kTakeoverGuardSuffix})
+    const QString guard = path_ + kTakeoverGuardSuffix;
+    for (const QString& p : {path_, guard})
       if (const QString why = notRegularFileReason(p); !why.isEmpty()) return refuse(unusableText(p, why));
+    // The lock class reads an existing file's first line whole, however long: a lock
+    // file or guard of a few GB would hold the start for a minute, or end it for want of
+    // memory, and stay for the next start. One larger than a lock file can be has no
+    // owner to read; it is judged here by its age and holder, and never handed over.
+    for (const QString& p : {guard, path_})
+      if (largerThanALockFile(p))
+        if (const Verdict v = judgeExistingLock(p); v != Verdict::Gone) return settle(v, p);
     if (lock_->tryLock(0)) {
       state_ = State::Held;
       return;
@@ -155,29 +185,30 @@ void FolderLock::take(const QString& programFolder) {
         problem_ = QStringLiteral("The lock file %1 could not be made.").arg(shown(path_));
         return;
     }
-    switch (judgeExistingLock()) {
-      case Verdict::Gone: continue;
-      case Verdict::Running: return refuse(runningHereText(folder_, path_));
-      case Verdict::Refused: return;
-    }
+    if (const Verdict v = judgeExistingLock(path_); v != Verdict::Gone) return settle(v, path_);
   }
   refuse(runningHereText(folder_, path_));
 }
 
-FolderLock::Verdict FolderLock::judgeExistingLock() {
+void FolderLock::settle(Verdict v, const QString& path) {
+  if (v == Verdict::Running) refuse(runningHereText(folder_, path));
+  // Refused and Kept: the judge has told.
+}
+
+FolderLock::Verdict FolderLock::judgeExistingLock(const QString& path) {
   int fd = -1;
-  const FileRead r = readRegularFile(path_, kMaxLockFileBytes, &fd);
+  const FileRead r = readRegularFile(path, kMaxLockFileBytes, &fd);
   const Closer closer{fd};
   if (r.status == FileReadStatus::Missing) return Verdict::Gone;
   if (fd < 0) {
-    refuse(unusableText(path_, r.reason));
+    refuse(unusableText(path, r.reason));
     return Verdict::Refused;
   }
   const std::optional<LockOwner> owner = r.ok() ? ownerOf(r.bytes) : std::nullopt;
   if (owner) {
     // Another computer's program is never judged from here.
     if (const Where where = whereOf(*owner); where != Where::ThisComputer) {
-      refuse(otherComputerText(folder_, path_, where, owner->host));
+      refuse(otherComputerText(folder_, path, where, owner->host));
       return Verdict::Refused;
     }
   } else {
@@ -196,7 +227,10 @@ FolderLock::Verdict FolderLock::judgeExistingLock() {
       break;
     case Holder::None: break;
   }
-  removeIfStill(path_, fd);
+  if (const int err = removeIfStill(path, fd); err != 0) {
+    problem_ = unremovableText(path, err);
+    return Verdict::Kept;
+  }
   return Verdict::Gone;
 }
 

@@ -7,7 +7,8 @@
 //   lock.take(programFolder);
 //   if (lock.refused()) show lock.problem(), end;
 //   else if (!lock.held()) show lock.problem() and run without it (a folder the user
-//                          may not write: no save can succeed there either).
+//                          may not write, or a leftover lock file that cannot be
+//                          removed there: no save can succeed there either).
 //
 // The lock file kProgramLockName is held (QLockFile: the owner's process id, program
 // and computer written in it, and the file locked with flock()) while the program runs.
@@ -24,9 +25,14 @@
 //   leftover once its time is kLeftoverLockAgeMs or more from now, either way (a running
 //   program writes its owner at once) and no process holds it; it is taken over;
 // - anything else is a running program: refused.
+// A lock file or guard larger than a lock file can be has no owner to read: it is judged
+// by that last rule before the lock class sees it, which would read it whole.
 // Every refusal names the lock file with its full path and says to remove it if no
 // program runs on the folder. A takeover removes only the very file it judged, while
 // holding its flock(), so two starts that judge one leftover at once cannot both run.
+// A takeover whose removal fails (a read-only file system, a folder this user may not
+// write) is no refusal: problem() names the file and the system's reason, and the lock
+// is not held.
 #include <QLockFile>
 #include <QString>
 #include <memory>
@@ -50,8 +56,12 @@ class FolderLock {
 
  private:
   enum class State { Held, Refused, NotMade };
-  enum class Verdict { Gone, Running, Refused };
-  Verdict judgeExistingLock();
+  // Of an existing lock file or guard: removed (or gone meanwhile); a running program's;
+  // refused with problem() set; a leftover that cannot be removed, problem() set.
+  enum class Verdict { Gone, Running, Refused, Kept };
+  Verdict judgeExistingLock(const QString& path);
+  // Ends the start on a verdict other than Gone about `path`.
+  void settle(Verdict v, const QString& path);
   void refuse(const QString& text);
 
   std::unique_ptr<QLockFile> lock_;

@@ -45,7 +45,11 @@ Program::Program(const QString& programFolder)
   // large") like any other failed write, instead of the signal ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   // The menu bars stay in their windows, where the windows' layouts place them: no
-  // desktop-wide menu, and so no question to the desktop's message bus at start.
+  // desktop-wide menu, so the menus ask nothing of the desktop's message bus. The
+  // toolkit's accessibility bridge still does at start, for screen readers: where no
+  // session bus is set (no DBUS_SESSION_BUS_ADDRESS, as over ssh or in a bare X session)
+  // the bus library runs `dbus-launch --autolaunch` to find or start one. It is left on
+  // for the users who have a bus and may need it.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QApplication::setStyle(new ProgramStyle(QApplication::style()));
@@ -83,8 +87,9 @@ bool Program::start() {
     ctx_.dialogs->message({lock_.problem(), QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});
     return false;
   }
-  // A folder where no lock can be made cannot hold saves either; the program runs all
-  // the same (the tests work, saving says why it fails) and says so once.
+  // A folder where no lock can be made, or where a leftover lock file cannot be removed,
+  // cannot hold saves either; the program runs all the same (the tests work, saving says
+  // why it fails) and says so once.
   if (!lock_.held())
     ctx_.dialogs->message({lock_.problem() + QStringLiteral("\r\nAnother program on this folder would not be noticed."),
                            QStringLiteral("Velmo EVU"), MsgButtons::Ok, MsgIcon::Exclamation});

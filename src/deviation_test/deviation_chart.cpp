@@ -1,6 +1,8 @@
 #include "deviation_test/deviation_chart.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "chart_results/chart_picture.h"
 #include "chart_results/result_rules.h"
@@ -138,8 +140,10 @@ QString directionWord(HvtComponent c, int value, bool rightEye) {
 }
 
 int shownMagnitude(HvtComponent c, int value, bool degreeView, float pdPerDeg) {
-  const int magnitude = std::abs(value);
-  if (!degreeView || c == HvtComponent::T) return magnitude;
+  // A damaged file's reading can be the lowest int, whose size has no int: it is worked
+  // out in 64 bits and shown clamped to the int range, as the other drawings clamp.
+  const int64_t magnitude = std::min<int64_t>(std::abs(int64_t{value}), INT32_MAX);
+  if (!degreeView || c == HvtComponent::T) return static_cast<int>(magnitude);
   const float perDeg = pdPerDeg > 0 ? pdPerDeg : kDefaultPdPerDeg;
   const float degrees = static_cast<float>(magnitude) / perDeg;
   return roundToInt32(degrees);

@@ -71,7 +71,8 @@ enum class HvtComponent { H, V, T };
 QString directionWord(HvtComponent c, int value, bool rightEye);
 // The size of a reading as written: as stored in the prism-dioptre view; in the degree
 // view H and V divided by `pdPerDeg` (single precision) and rounded half to even, T as
-// stored (it is in degrees already).
+// stored (it is in degrees already). Never negative: the lowest int (a damaged file's
+// reading) shows the highest.
 int shownMagnitude(HvtComponent c, int value, bool degreeView, float pdPerDeg);
 // The three lines of a position, or {"SKP"}.
 QStringList readoutLines(const HvtReading& r, bool rightEye, bool degreeView, float pdPerDeg);

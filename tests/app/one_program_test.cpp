@@ -3,7 +3,9 @@
 // taken over. What a clinic's machine can leave in the lock file's place: a named pipe
 // or folder is named in a message and never waited on; a file without a readable owner
 // is taken over once it is a few seconds old, and so is one whose process id now belongs
-// to another program; another computer's lock never is.
+// to another program; another computer's lock never is. A lock file or guard far larger
+// than a lock file is judged without being read. A leftover that cannot be removed is
+// named with the system's reason, and the program starts without the lock.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,12 +17,14 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "app/program.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 
 using namespace evu;
 using evu::test::FakeDialogs;
@@ -59,6 +63,37 @@ QByteArray contentsOf(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+qint64 sizeOf(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_size : -1;
+}
+
+// A file of `bytes` zero bytes that takes no room on the disk, as a file system can
+// leave a file it was writing when the power went.
+void putSparse(const QString& path, qint64 bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(bytes));
+}
+
+// Several times the largest lock file the program reads.
+constexpr qint64 kOversized = 4 * 1024 * 1024;
+
+// The lock file of a program that took it and died without giving it back (a crash, a
+// power cut).
+void leaveDeadProgramsLock(const QString& lockPath) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    QLockFile lock(lockPath);
+    ::_exit(lock.tryLock(0) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(lockPath));
+}
+
 // The program put together as main() does, its boxes recorded. A start that waits on
 // something for good ends the test program instead of holding it.
 struct Start {
@@ -84,10 +119,10 @@ QString alreadyRunning(const Folder& f) {
       .arg(shownFolder(f));
 }
 
-QString runningHere(const Folder& f) {
+QString runningHere(const Folder& f, const char* file = "evu.lock") {
   return alreadyRunning(f) + QStringLiteral("\r\nIf no Velmo EVU runs on this program folder, remove the lock file "
                                             "%1 and start the program again.")
-                                 .arg(shownLock(f));
+                                 .arg(QDir::toNativeSeparators(f.path(file)));
 }
 
 // The start was refused with exactly `text`, and opened nothing.
@@ -146,16 +181,7 @@ TEST(OneProgramPerFolder, ASecondStartSaysTheProgramRunsAndEndsLeavingTheFirstOn
 TEST(OneProgramPerFolder, TheLockOfAProgramThatDiedIsTakenOver) {
   Folder f;
   // A program that took the lock and died without giving it back (a crash, a power cut).
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    QLockFile lock(f.path("evu.lock"));
-    ::_exit(lock.tryLock(0) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(QFile::exists(f.path("evu.lock")));
+  ASSERT_NO_FATAL_FAILURE(leaveDeadProgramsLock(f.path("evu.lock")));
   put(f.path("Testfiles/smith.evu.~evu.Zz99Yy"));
 
   Start start(f.dir.path());
@@ -291,5 +317,78 @@ TEST(OneProgramPerFolder, AnotherComputersLockIsNeverTakenOverAndTheMessageNames
                       QStringLiteral(" If it runs there no longer, remove the lock file %1 and start the program again.")
                           .arg(shownLock(f)));
     EXPECT_EQ(contentsOf(f.path("evu.lock")), c.bytes);
+  }
+}
+
+TEST(OneProgramPerFolder, ALockFileOrGuardLargerThanALockFileIsTakenOverUnreadOnceAFewSecondsOld) {
+  // The guard matters only where the lock class would take over: beside a dead
+  // program's lock.
+  const struct {
+    const char* name;
+    bool besideDeadProgramsLock;
+  } cases[] = {{"evu.lock", false}, {"evu.lock.rmlock", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    if (c.besideDeadProgramsLock) { ASSERT_NO_FATAL_FAILURE(leaveDeadProgramsLock(f.path("evu.lock"))); }
+    const QString big = f.path(c.name);
+    ASSERT_NO_FATAL_FAILURE(putSparse(big, kOversized));
+    // Just made, it may be a program's that has not written its owner yet: refused,
+    // naming that very file.
+    expectRefused(Start(f.dir.path()), runningHere(f, c.name));
+    EXPECT_EQ(sizeOf(big), kOversized);
+    age(big, 60);
+    Start s(f.dir.path());
+    expectTaken(s, f);
+    EXPECT_FALSE(QFile::exists(f.path("evu.lock.rmlock")));
+    expectRefused(Start(f.dir.path()), runningHere(f));
+  }
+}
+
+TEST(OneProgramPerFolder, ALeftoverThatCannotBeRemovedIsNamedWithTheReasonAndTheProgramStartsWithoutTheLock) {
+  // The start runs as an ordinary user on a folder it may read but not write, as on
+  // another user's folder or a disk the system remounted read-only: the superuser's
+  // child becomes "nobody", anyone else stays who they are.
+  const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+  const struct {
+    const char* label;
+    const char* name;  // the leftover the start judges
+    std::function<void(const Folder&)> make;
+  } cases[] = {
+      {"garbage", "evu.lock", [](const Folder& f) { put(f.path("evu.lock"), "\x7f" "ELF not a lock\n"); }},
+      {"a dead program's lock", "evu.lock", [](const Folder& f) { leaveDeadProgramsLock(f.path("evu.lock")); }},
+      {"a lock larger than a lock file", "evu.lock", [](const Folder& f) { putSparse(f.path("evu.lock"), kOversized); }},
+      {"a guard larger than a lock file", "evu.lock.rmlock",
+       [](const Folder& f) {
+         leaveDeadProgramsLock(f.path("evu.lock"));
+         putSparse(f.path("evu.lock.rmlock"), kOversized);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Folder f;
+    ASSERT_NO_FATAL_FAILURE(c.make(f));
+    const QStringList names = QDir(f.dir.path()).entryList({QStringLiteral("evu.lock*")}, QDir::Files);
+    for (const QString& n : names) {
+      const QString p = f.path(n.toLatin1().constData());
+      age(p, 60);
+      ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0644), 0);
+    }
+    const QByteArray folder = QFile::encodeName(f.dir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    const test::ChildOutcome child = test::runAsOrdinaryUser([&] {
+      Start s(f.dir.path());
+      return QStringLiteral("started %1, menu %2: ").arg(s.started).arg(s.menuOpen()) +
+             s.dialogs.texts().join(QStringLiteral(" | "));
+    });
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    ASSERT_TRUE(child.exited) << child.text.toStdString();
+    EXPECT_EQ(child.text,
+              QStringLiteral("started 1, menu 1: The lock file %1 is left over from an earlier start, but it cannot be "
+                             "removed: %2.\r\nAnother program on this folder would not be noticed.")
+                  .arg(QDir::toNativeSeparators(f.path(c.name)), denied))
+        << child.text.toStdString();
+    EXPECT_FALSE(child.text.contains(QStringLiteral("already running")));
+    EXPECT_EQ(QDir(f.dir.path()).entryList({QStringLiteral("evu.lock*")}, QDir::Files), names);
   }
 }

@@ -2,11 +2,14 @@
 // A patient with deviation tests as the results window finds them after the file
 // manager has loaded the patient's deviation test file: the tests are written with the
 // file writer and read back by the file reader.
+#include <QFile>
 #include <array>
+#include <functional>
 
 #include "chart_results/results_fixture.h"
 #include "common/number_text.h"
 #include "records/file_manager_rules.h"
+#include "records/testfile_envelope.h"
 #include "records/testfile_io.h"
 #include "shell/clear_data.h"
 
@@ -69,12 +72,24 @@ class DeviationFixture : public ResultsFixture {
   }
 
   // Writes the tests into `fileName` with the deviation file writer, clears the patient
-  // and loads the file back as the file manager does.
-  void loadDeviationFile(const QVector<DeviationTestData>& tests, const QString& fileName = QStringLiteral("A1234.trn")) {
+  // and loads the file back as the file manager does. `damage`, when given, changes the
+  // file's plain text before the load, as a damaged disk or an edit by hand would.
+  void loadDeviationFile(const QVector<DeviationTestData>& tests, const QString& fileName = QStringLiteral("A1234.trn"),
+                         const std::function<void(QByteArray& plain)>& damage = nullptr) {
     SharedState& s = p.state;
     const int n = tests.size();
     writeDeviationFile(p.ctx, tests, fileName);
     if (HasFatalFailure()) return;
+    if (damage) {
+      QFile f(testFilePath(p.ctx, fileName));
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      std::optional<QByteArray> plain = DecipherTestFile(f.readAll(), testFileKey(p.ctx));
+      ASSERT_TRUE(plain.has_value());
+      damage(*plain);
+      const QByteArray stored = EncipherTestFile(*plain, testFileKey(p.ctx));
+      ASSERT_TRUE(f.resize(0));
+      ASSERT_EQ(f.write(stored), stored.size());
+    }
     ClearData(s);
     s.RightHvt.clear();
     s.LeftHvt.clear();

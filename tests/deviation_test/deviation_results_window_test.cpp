@@ -12,6 +12,7 @@
 
 #include "deviation_test/deviation_fixture.h"
 #include "deviation_test/deviation_results_window.h"
+#include "records/testfile_text.h"
 
 namespace evu::test {
 namespace {
@@ -275,6 +276,54 @@ TEST_F(DeviationWindowTest, F7SwitchesUnitsInPlaceFromTheBoxesAsDesigned) {
   QTest::keyClick(exitButton(*w), Qt::Key_F7);
   EXPECT_EQ(s.DeviationViewInPd, -1);
   EXPECT_EQ(label(*w, "Label15"), QStringLiteral("Units:            Prism Diopters"));
+}
+
+// A file damaged on disk or edited by hand: H, V and T readings far below the int range
+// (-1E+30, and -3.5E+38, beyond even single precision) load as the lowest int. Both
+// views show them as the largest size, never a negative one.
+TEST_F(DeviationWindowTest, ReadingsFarBelowTheIntRangeShowTheLargestSizeNeverANegativeOne) {
+  DeviationTestData t = sampleDeviationTest(0);
+  // Marks the writer stores, replaced in the file.
+  t.right[4] = {4241, 4242, 4243};
+  t.left[0] = {4244, 4245, 4246};
+  loadDeviationFile({t}, QStringLiteral("A1234.trn"), [](QByteArray& plain) {
+    for (int mark = 4241; mark <= 4246; ++mark) {
+      const auto quoted = [](const QByteArray& number) {
+        return "\"" + ScaledNumber(QString::fromLatin1(number)) + "\"";
+      };
+      const QByteArray from = quoted(QByteArray(" ") + QByteArray::number(mark));
+      ASSERT_EQ(plain.count(from), 1) << mark;
+      plain.replace(from, quoted(mark % 2 ? "-1E+30" : "-3.5E+38"));
+    }
+  });
+  SharedState& s = p.state;
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(s.RightHvt.get(4, 0, j), INT32_MIN);
+    EXPECT_EQ(s.LeftHvt.get(0, 0, j), INT32_MIN);
+  }
+  auto w = open();
+  const auto damaged = [&](const char* size) {
+    const QString n = QString::fromLatin1(size);
+    return std::pair{QStringList({n + "  ESO", n + "  Hyper", n + "  ICT"}),
+                     QStringList({n + "  EXO", n + "  Hyper", n + "  ICT"})};
+  };
+  const auto noNegativeSize = [](const QStringList& lines) {
+    for (const QString& l : lines)
+      if (l.trimmed().startsWith(QLatin1Char('-'))) return false;
+    return true;
+  };
+  // Prism dioptres, then degrees (torsion is in degrees in both).
+  const auto pd = damaged(" 2.147484E+09");
+  EXPECT_EQ(texts(w->rightEyeBox()).mid(12, 3), pd.first);
+  EXPECT_EQ(texts(w->leftEyeBox()).mid(0, 3), pd.second);
+  EXPECT_TRUE(noNegativeSize(texts(w->rightEyeBox()) + texts(w->leftEyeBox())));
+  QTest::keyClick(exitButton(*w), Qt::Key_F7);
+  ASSERT_EQ(s.DeviationViewInPd, 0);
+  auto degrees = damaged(" 9.663676E+08");
+  degrees.first[2] = degrees.second[2] = QStringLiteral(" 2.147484E+09  ICT");
+  EXPECT_EQ(texts(w->rightEyeBox()).mid(12, 3), degrees.first);
+  EXPECT_EQ(texts(w->leftEyeBox()).mid(0, 3), degrees.second);
+  EXPECT_TRUE(noNegativeSize(texts(w->rightEyeBox()) + texts(w->leftEyeBox())));
 }
 
 TEST_F(DeviationWindowTest, RedrawsOverTheKeptGridsGiveTheFullDrawingsPixels) {
