@@ -17,12 +17,7 @@ namespace {
 using AcuityFlow = AcuityFixture;
 
 TEST_F(AcuityFlow, FromTheMainMenuThroughAWholeRun) {
-  ShellState installed;
-  installed.AppFolder = p.state.AppFolder;
-  installed.ScreenWidthMm = 500;
-  installed.ScreenHeightMm = 281;
-  installed.HospitalName = QStringLiteral("Clinic");
-  ASSERT_FALSE(WriteSettingsFile(installed).has_value());
+  ASSERT_FALSE(writeInstalledSettings(p, 500, 281, QStringLiteral("Clinic")).has_value());
   p.windows.open(QStringLiteral("mainC"));
   settle();
   auto* menu = qobject_cast<MainMenu*>(p.windows.find("mainC"));

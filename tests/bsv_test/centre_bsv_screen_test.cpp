@@ -298,12 +298,6 @@ class CentreBsvFlows : public ExaminationFixture {
     s.FileNumber = QStringLiteral("A1234");
     s.PatientEntered = 1;
   }
-  void pump(qint64 ms) {
-    for (qint64 i = 0; i < ms; i += 5) {
-      p.clock.advance(5);
-      p.app.runPosted();
-    }
-  }
   void pumpUntilGone(const char* name, qint64 limitMs) {
     for (qint64 i = 0; i < limitMs && window(name); i += 500) {
       pump(500);

@@ -188,12 +188,7 @@ TEST_F(ClinicFlows, NotesTypedOnAnIncompleteTestAreSavedOnceItIsCompleted) {
   // Test 2 entered, its screen left before any point: the test waits, incomplete.
   click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
   settle();
-  QWidget* td = window("ttdata");
-  ASSERT_NE(td, nullptr);
-  click(td->findChild<QPushButton*>("Command5"));
-  td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
-  click(td->findChild<QPushButton*>("Command1"));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(addTestDataInTheOpenForm());
   ASSERT_EQ(s.TestCount, 2);
   if (!window("TestRtN")) GTEST_SKIP() << "the chart test screens are not in this build";
   QTest::keyClick(window("TestRtN")->findChild<QWidget*>("Testpic"), Qt::Key_Escape);

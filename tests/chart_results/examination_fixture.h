@@ -38,12 +38,14 @@ class ExaminationFixture : public ResultsFixture {
   // The settings file of a clinic whose test screen measures 530 x 300 mm: the main
   // menu read from it lets the tests run.
   void writeClinicSettings() {
-    ShellState settings;
-    settings.AppFolder = p.state.AppFolder;
-    settings.ScreenWidthMm = 530;
-    settings.ScreenHeightMm = 300;
-    settings.HospitalName = QStringLiteral("City Eye Clinic");
-    ASSERT_FALSE(WriteSettingsFile(settings).has_value());
+    ASSERT_FALSE(writeInstalledSettings(p, 530, 300, QStringLiteral("City Eye Clinic")).has_value());
+  }
+  // The program's time moved on by `ms` in steps of 5 ms, the posted work run at each.
+  void pump(qint64 ms) {
+    for (qint64 i = 0; i < ms; i += 5) {
+      p.clock.advance(5);
+      p.app.runPosted();
+    }
   }
   QWidget* window(const char* name) { return p.windows.find(QString::fromLatin1(name)); }
   static QAbstractButton* buttonByText(QWidget* w, const QString& text) {
@@ -72,6 +74,16 @@ class ExaminationFixture : public ResultsFixture {
     settle();
     QWidget* td = window("ttdata");
     ASSERT_NE(td, nullptr);
+    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
+    click(td->findChild<QPushButton*>("Command1"));
+    settle();
+  }
+
+  // In the open test data form: Add Test Data, the examiner "RO", Accept.
+  void addTestDataInTheOpenForm() {
+    QWidget* td = window("ttdata");
+    ASSERT_NE(td, nullptr);
+    click(td->findChild<QPushButton*>("Command5"));
     td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
     click(td->findChild<QPushButton*>("Command1"));
     settle();

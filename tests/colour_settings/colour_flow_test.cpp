@@ -51,12 +51,7 @@ struct ColourFlow : ::testing::Test {
 
 TEST_F(ColourFlow, ChangedColoursReachTheTestScreenAndTheSettingsFile) {
   // An installation with its screen size entered (no test runs without one).
-  ShellState installed;
-  installed.AppFolder = p.state.AppFolder;
-  installed.ScreenWidthMm = 400;
-  installed.ScreenHeightMm = 300;
-  installed.HospitalName = QStringLiteral("Clinic");
-  ASSERT_FALSE(WriteSettingsFile(installed).has_value());
+  ASSERT_FALSE(writeInstalledSettings(p, 400, 300, QStringLiteral("Clinic")).has_value());
   p.windows.open("mainC");
   p.windows.open("mainA");
   p.windows.open("TestRtN", ShowMode::Modal);

@@ -62,12 +62,6 @@ class RunFlowFixture : public ExaminationFixture {
   MainMenu* mainMenu() { return qobject_cast<MainMenu*>(window("mainC")); }
   QWidget* menuOf(const FlowSpec& f) { return window(f.menu); }
 
-  void pump(qint64 ms) {
-    for (qint64 i = 0; i < ms; i += 5) {
-      p.clock.advance(5);
-      p.app.runPosted();
-    }
-  }
 
   // The main menu's button of the kind, then New Patient, the patient and the test data:
   // the test screen opens. The UFOF screen asks for the IPD first.
@@ -108,12 +102,7 @@ class RunFlowFixture : public ExaminationFixture {
   // In the open test data dialog: Add Test Data, the examiner, Accept (Yes to "Is the test
   // data correct?"). The test screen opens.
   void addTestData(const FlowSpec& f) {
-    QWidget* td = window("ttdata");
-    ASSERT_NE(td, nullptr);
-    click(td->findChild<QPushButton*>("Command5"));
-    td->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("RO"));
-    click(td->findChild<QPushButton*>("Command1"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(addTestDataInTheOpenForm());
     ASSERT_NE(window(f.screen), nullptr) << f.screen;
   }
 

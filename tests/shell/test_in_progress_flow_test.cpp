@@ -512,12 +512,6 @@ class OneRunAtATime : public RunInProgress {
     click(buttonByText(m, QString::fromLatin1(caption)));
     settle();
   }
-  void pump(qint64 ms) {
-    for (qint64 i = 0; i < ms; i += 5) {
-      p.clock.advance(5);
-      p.app.runPosted();
-    }
-  }
   // A moving-ball screen started and three seconds into its run; its progress is where
   // the ball is.
   template <class Screen>

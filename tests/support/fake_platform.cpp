@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include "shell/settings_file.h"
+
 #include <QDir>
 
 namespace evu::test {
@@ -127,6 +129,16 @@ FakePlatform::FakePlatform() {
   ctx.settings = &settings;
   ctx.programFolder = folder.path();
   state.AppFolder = folder.path() + QLatin1Char('/');
+}
+
+std::optional<QString> writeInstalledSettings(const FakePlatform& p, int screenWidthMm, int screenHeightMm,
+                                              const QString& hospital) {
+  ShellState installed;
+  installed.AppFolder = p.state.AppFolder;
+  installed.ScreenWidthMm = screenWidthMm;
+  installed.ScreenHeightMm = screenHeightMm;
+  installed.HospitalName = hospital;
+  return WriteSettingsFile(installed);
 }
 
 }  // namespace evu::test

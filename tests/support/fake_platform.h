@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "common/app_settings.h"
 #include "common/shared_state.h"
@@ -210,5 +211,10 @@ struct FakePlatform {
 
   QString path(const QString& relative) const { return folder.filePath(relative); }
 };
+
+// The program folder's settings file as an installation with its screen size and hospital
+// entered leaves it. The write error, if any.
+std::optional<QString> writeInstalledSettings(const FakePlatform& p, int screenWidthMm, int screenHeightMm,
+                                              const QString& hospital);
 
 }  // namespace evu::test

@@ -308,12 +308,6 @@ class UffFlows : public ExaminationFixture {
     s.FileNumber = QStringLiteral("UF100");
     s.PatientEntered = 1;
   }
-  void pump(qint64 ms) {
-    for (qint64 i = 0; i < ms; i += 5) {
-      p.clock.advance(5);
-      p.app.runPosted();
-    }
-  }
   UffTestScreen* screen() { return qobject_cast<UffTestScreen*>(window("uffTestD")); }
   // Starts the eye and lets it run to its end, each ball to the court's limit.
   void runEyeToItsEnd() {
