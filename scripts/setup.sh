@@ -36,8 +36,11 @@ PREFIX=${EVU_PREFIX:-/opt/velmo-evu}
 JOBS=${JOBS:-$(nproc)}
 export JOBS  # fuzz/run.sh builds with it too
 
-# One build folder serves both commands: run builds part of it, test the rest.
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
+# One build folder serves both commands: run builds part of it, test the rest. The test
+# build fails on any compiler warning, so that the build stays quiet.
+WERROR=OFF
+if [ "${1:-run}" = test ]; then WERROR=ON; fi
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DEVU_WARNINGS_AS_ERRORS="$WERROR"
 
 case "${1:-run}" in
   run)

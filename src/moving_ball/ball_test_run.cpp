@@ -75,7 +75,8 @@ bool BallTestRun::chooseSpeed(bool faster) {
   BallEngine& e = engine_;
   const SpeedChange c = changeBallSpeed(ctx_.state->BallStepPx, faster);
   if (!c.changed) {
-    e.showBox({c.refusal});  // the run waits while the box is open
+    // Untitled: the box shows the application title. The run waits while it is open.
+    e.showBox({c.refusal, QString()});
     return false;
   }
   ctx_.state->BallStepPx = c.step;

@@ -812,7 +812,9 @@ TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatien
     settle();
     EXPECT_EQ(p.dialogs.texts().value(0), kCancelQuestion);
     // Gone; a test the dialog went on to start is a new run with no points.
-    if (ChartTestScreen* now = chartScreen("TestRtN")) EXPECT_EQ(now->run().pointCount(), 0);
+    if (ChartTestScreen* now = chartScreen("TestRtN")) {
+      EXPECT_EQ(now->run().pointCount(), 0);
+    }
     EXPECT_FALSE(s.PendingChart.valid);
     EXPECT_EQ(testFiles(), QStringList{QStringLiteral("BOB1.evu")});
 

@@ -31,9 +31,13 @@ std::optional<QString> FakeDialogs::input(const InputRequest& r) {
   shown_.append(s);
   if (whileOpen) whileOpen(s);
   if (inputs_.empty()) return std::nullopt;
-  auto v = inputs_.front();
+  // Taken apart rather than copied whole: gcc cannot see through the copy of an optional
+  // text and warns that it may be used uninitialised.
+  const bool typed = inputs_.front().has_value();
+  const QString text = typed ? *inputs_.front() : QString();
   inputs_.pop_front();
-  return v;
+  if (!typed) return std::nullopt;
+  return text;
 }
 
 QStringList FakeDialogs::texts() const {
