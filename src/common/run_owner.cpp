@@ -61,6 +61,7 @@ void copyRunTests(To& to, const From& from) {
   to.UFOFLeftPoints = from.UFOFLeftPoints;
   to.IPDMm = from.IPDMm;
   to.UFOFEye = from.UFOFEye;
+  to.GazeAngleDeg = from.GazeAngleDeg;
 }
 
 }  // namespace
@@ -105,22 +106,23 @@ void runStoredAnEye(SharedState& s) {
 
 void keepRun(SharedState& s) { s.TestsBeforeRun.reset(); }
 
-bool undoRun(SharedState& s) {
+std::optional<TestsAtRunStart> undoRun(SharedState& s) {
   std::optional<TestsAtRunStart>& held = s.TestsBeforeRun;
-  if (!held) return false;
+  if (!held) return std::nullopt;
   if (!samePatient(*held, s)) {
     held.reset();
-    return false;
+    return std::nullopt;
   }
   if (held->newTest && !held->eyeStored) {
     // Nothing of the new test was run: its test data stay entered, as when its screen
     // is left, and what was kept waits for the menu's run of it.
     held->leftUnrun = testsOf(s);
-    return false;
+    return std::nullopt;
   }
   copyRunTests(s, held->tests);
+  std::optional<TestsAtRunStart> undone = std::move(held);
   held.reset();
-  return true;
+  return undone;
 }
 
 }  // namespace evu

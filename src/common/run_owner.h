@@ -8,6 +8,7 @@
 // back when the run closes without ending (undoRun). A repeat cancelled half way leaves
 // the earlier test as it was; a new test cancelled half way is gone again.
 #include <QString>
+#include <optional>
 
 #include "common/shared_state.h"
 
@@ -45,8 +46,8 @@ void keepRun(SharedState& state);
 // The run closes without ending: the patient's tests are put back as they were when it
 // began, provided the state still holds that patient with no load or clear since
 // (otherwise nothing of theirs is left to put back). A new test of which no eye ended
-// stays entered, to be run from the menu, as a test whose screen was merely left. True
-// when something was put back.
-bool undoRun(SharedState& state);
+// stays entered, to be run from the menu, as a test whose screen was merely left. What
+// was put back (with what else the run began from), or nothing.
+std::optional<TestsAtRunStart> undoRun(SharedState& state);
 
 }  // namespace evu

@@ -10,9 +10,9 @@
 #include "common/number_text.h"
 #include "platform/caption_fit.h"
 #include "records/patient_dialog_style.h"
-#include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
 #include "shell/leave_rules.h"
+#include "shell/menu_test_data.h"
 
 namespace evu {
 

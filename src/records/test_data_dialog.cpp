@@ -7,13 +7,12 @@
 
 #include "common/app_settings.h"
 #include "common/chart_geometry.h"
-#include "common/run_owner.h"
 #include "common/number_text.h"
 #include "records/patient_dialog_style.h"
-#include "records/patient_menu_links.h"
 #include "records/patient_rules.h"
 #include "records/test_data_rules.h"
 #include "shell/leave_rules.h"
+#include "shell/menu_test_data.h"
 #include "shell/system_services.h"
 
 namespace evu {
@@ -209,8 +208,9 @@ void TestDataDialog::accept() {
   }
 
   // The run begins with the new test: should it end after an eye but not complete, the
-  // test is gone again and the patient holds the tests it had.
-  beginRun(s, RunStart::NewTest);
+  // test is gone again, the patient holds the tests it had, and the menus offer its test
+  // data again.
+  beginNewTestRun(ctx());
   if (s.TestKind == QLatin1String("Quor")) CQpoints(s);
   if (const auto ipd = ipdFromTestField(s.TestInfo.get(s.TestInfo.Param2, 0))) s.IPDMm = *ipd;
 

@@ -6,6 +6,7 @@
 #include "common/run_owner.h"
 #include "common/safe_file.h"
 #include "platform/run_holds.h"
+#include "shell/menu_test_data.h"
 
 namespace evu {
 
@@ -31,6 +32,8 @@ bool mayClearUnsavedTests(AppContext& ctx) {
 }
 
 namespace {
+
+const char* const kTestKindMenus[] = {"mainA", "mainB"};
 
 struct RunWindow {
   const char* name;
@@ -109,8 +112,24 @@ void closeRunWindows(AppContext& ctx) {
   undoUnfinishedRun(ctx);
 }
 
+void beginNewTestRun(AppContext& ctx) {
+  SharedState& s = *ctx.state;
+  beginRun(s, RunStart::NewTest);
+  for (const char* menu : kTestKindMenus) {
+    const QString name = QString::fromLatin1(menu);
+    if (const std::optional<bool> enabled = menuTestDataEnabled(ctx, name))
+      s.TestsBeforeRun->testDataButtons.insert(name, *enabled);
+  }
+}
+
 void undoUnfinishedRun(AppContext& ctx) {
-  if (undoRun(*ctx.state)) ctx.windows->refreshWindows();
+  const std::optional<TestsAtRunStart> undone = undoRun(*ctx.state);
+  if (!undone) return;
+  // The new test is gone: the menus offer its test data again as before it was entered.
+  if (undone->newTest)
+    for (auto it = undone->testDataButtons.cbegin(); it != undone->testDataButtons.cend(); ++it)
+      setMenuTestDataEnabled(ctx, it.key(), it.value());
+  ctx.windows->refreshWindows();
 }
 
 void dropOrphanedRun(AppContext& ctx) {

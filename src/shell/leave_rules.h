@@ -41,9 +41,16 @@ bool bringRunForward(AppContext& ctx);
 // back as they were when the run began (undoUnfinishedRun).
 void closeRunWindows(AppContext& ctx);
 
+// The run of a new test begins, its test data just accepted: the patient's tests as they
+// are now, and the menus' "&Test Data" buttons, are kept until it ends. Called before the
+// new test's column is added and before the buttons are turned off.
+void beginNewTestRun(AppContext& ctx);
+
 // Every route that closes a run before it has ended comes here: the patient's tests are
 // put back as they were when the run began (an eye already run is dropped, a test added
-// for the run is gone again), and the windows that show them take them afresh.
+// for the run is gone again, and with it what its test data turned off: the menus'
+// "&Test Data" buttons are as they were), and the windows that show them take them
+// afresh.
 void undoUnfinishedRun(AppContext& ctx);
 
 // A run whose patient or test is no longer held when it ends: the examiner is told that

@@ -4,6 +4,7 @@
 // test columns, a new test's column when its test data are accepted); a run that does
 // not end puts these back, so that a finished test is never changed nor a half test
 // left behind without the examiner's word (common/run_owner.h).
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -30,6 +31,9 @@ struct RunTests {
   VArray3<int> BSVPoints, UFOFRightPoints, UFOFLeftPoints;
   int IPDMm = 0;
   QString UFOFEye;
+  // The deviation test's gaze angle: a repeat starts from the angle held, which the run may
+  // have changed.
+  float GazeAngleDeg = 0;
   bool operator==(const RunTests&) const = default;
 };
 
@@ -44,6 +48,10 @@ struct TestsAtRunStart {
   bool newTest = false;
   // An eye of the run has ended and is in the tests.
   bool eyeStored = false;
+  // A new test's run: the test-kind menus' "&Test Data" buttons as they were before its
+  // test data were accepted (which turned them off), by menu name; a menu that was not
+  // open is not listed. When the new test is gone again, so is what its test data did.
+  QMap<QString, bool> testDataButtons;
   // A new test left before any eye of it ended stays entered, to be run from the menu:
   // its tests as they were left. While they are unchanged, the menu's run goes on as the
   // same new test.
