@@ -50,6 +50,11 @@ void Form::centreOnScreen() {
   move((s.width() - fw) / 2, (s.height() - fh) / 2);
 }
 
+void Form::dismiss() {
+  closing_ = true;
+  close();
+}
+
 void Form::closeEvent(QCloseEvent* event) {
   if (closing_ || (event->spontaneous() ? queryWindowSystemClose() : queryClose())) {
     closing_ = true;

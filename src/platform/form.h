@@ -35,6 +35,9 @@ class Form : public QWidget {
   double twipsPerPxY() const;
   int pxX(double twips) const;
   int pxY(double twips) const;
+  // Closes the window as part of another window's leaving: none of its own leaving steps
+  // run (no question, no window shown after it).
+  void dismiss();
   // Takes the shared data this window shows from the state again (see the rule above).
   // Windows that show no shared data keep this default, which does nothing.
   virtual void refreshFromState() {}

@@ -144,7 +144,10 @@ double QtScreenInfo::twipsPerPixelY() const {
   return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
-void QtAppControl::quit() { QCoreApplication::exit(0); }
+void QtAppControl::quit() {
+  quitting_ = true;
+  QCoreApplication::exit(0);
+}
 void QtAppControl::processEvents() { QCoreApplication::processEvents(); }
 void QtAppControl::post(std::function<void()> fn) {
   QTimer::singleShot(0, qApp, std::move(fn));

@@ -76,9 +76,13 @@ class QtScreenInfo : public ScreenInfo {
 class QtAppControl : public AppControl {
  public:
   void quit() override;
+  bool quitting() const override { return quitting_; }
   void processEvents() override;
   void post(std::function<void()> fn) override;
   void beep() override;
+
+ private:
+  bool quitting_ = false;
 };
 
 }  // namespace evu

@@ -139,6 +139,8 @@ class AppControl {
   virtual ~AppControl() = default;
   // Ends the program at once (the fake records it).
   virtual void quit() = 0;
+  // True once quit() was called: the program is on its way out.
+  virtual bool quitting() const = 0;
   virtual void processEvents() = 0;
   // Runs `fn` from the event loop after the current handler has returned.
   virtual void post(std::function<void()> fn) = 0;

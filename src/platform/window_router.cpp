@@ -1,13 +1,40 @@
 #include "platform/window_router.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include "platform/form.h"
 
 namespace evu {
 
+namespace {
+
+// Passes of the event loop the check waits after a window has left the screen.
+constexpr int kWayOnPasses = 3;
+
+// Tells the router when one of its windows leaves the screen (closed or hidden).
+class HideWatcher : public QObject {
+ public:
+  explicit HideWatcher(std::function<void()> hidden) : hidden_(std::move(hidden)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) hidden_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> hidden_;
+};
+
+}  // namespace
+
+QtWindowRouter::QtWindowRouter(AppContext& ctx, const WindowFactoryTable& table)
+    : ctx_(ctx), table_(table), hideWatcher_(std::make_unique<HideWatcher>([this]() { checkWayOnLater(); })) {}
+
 QtWindowRouter::~QtWindowRouter() {
-  // Windows still loaded go with the router; their close handling does not run.
+  // Windows still loaded go with the router; their close handling does not run, and
+  // their going shows nothing else.
+  hideWatcher_.reset();
   const auto windows = loaded_;
   loaded_.clear();
   for (const auto& w : windows) {
@@ -33,6 +60,8 @@ QWidget* QtWindowRouter::load(const QString& name) {
   w->setObjectName(name);
   w->setAttribute(Qt::WA_DeleteOnClose, true);
   loaded_.insert(name, w);
+  if (name == table_.home()) homeOpened_ = true;
+  w->installEventFilter(hideWatcher_.get());
   // The window may outlive the router (closed, deletion pending): the link back to the
   // router is cut when the router goes.
   std::weak_ptr<int> alive = alive_;
@@ -93,6 +122,43 @@ void QtWindowRouter::refreshWindows() {
     auto* f = qobject_cast<Form*>(w.data());
     if (f && !f->isClosing()) f->refreshFromState();
   }
+}
+
+void QtWindowRouter::checkWayOnLater() {
+  // Before the program's first window, and once it is leaving, there is nothing to keep.
+  if (!homeOpened_ || !table_.showWayOn() || (ctx_.app && ctx_.app->quitting())) return;
+  checkWayOn(++wayOnGeneration_, kWayOnPasses);
+}
+
+void QtWindowRouter::checkWayOn(int generation, int passesLeft) {
+  // A window hidden since has its own check on the way.
+  if (generation != wayOnGeneration_) return;
+  if (passesLeft > 0) {
+    // A window that closes hands over to its successor through the event loop: the
+    // successor opens in the pass after the close (a hand-over), or in the one after that
+    // (a callback of the closed window's deletion). The check waits past both.
+    std::weak_ptr<int> alive = alive_;
+    QTimer::singleShot(0, [this, alive, generation, passesLeft]() {
+      if (!alive.expired()) checkWayOn(generation, passesLeft - 1);
+    });
+    return;
+  }
+  if (ctx_.app && ctx_.app->quitting()) return;
+  if (anyWindowShown()) return;
+  table_.showWayOn()(ctx_);
+}
+
+bool QtWindowRouter::anyWindowShown() const {
+  // Any window counts, ours or a box or dialog of the toolkit's over them; menus' drop-downs
+  // and tips do not, nor a window of ours on its way out.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+    if (auto* f = qobject_cast<Form*>(w); f && f->isClosing()) continue;
+    return true;
+  }
+  return false;
 }
 
 bool QtWindowRouter::isLoaded(const QString& name) const { return find(name) != nullptr; }

@@ -22,13 +22,25 @@ class WindowFactoryTable {
   }
   QStringList names() const { return factories_.keys(); }
 
+  // The program's way on. `home` is the window the program starts from; once it has
+  // opened, `show` is called whenever the last window on screen has gone while the
+  // program runs, so that there is always a window to go on from or to leave by.
+  void setWayOn(const QString& home, std::function<void(AppContext&)> show) {
+    home_ = home;
+    showWayOn_ = std::move(show);
+  }
+  const QString& home() const { return home_; }
+  const std::function<void(AppContext&)>& showWayOn() const { return showWayOn_; }
+
  private:
   QHash<QString, WindowFactory> factories_;
+  QString home_;
+  std::function<void(AppContext&)> showWayOn_;
 };
 
 class QtWindowRouter : public WindowRouter {
  public:
-  QtWindowRouter(AppContext& ctx, const WindowFactoryTable& table) : ctx_(ctx), table_(table) {}
+  QtWindowRouter(AppContext& ctx, const WindowFactoryTable& table);
   ~QtWindowRouter() override;
 
   void open(const QString& name, ShowMode mode = ShowMode::Modeless,
@@ -46,12 +58,20 @@ class QtWindowRouter : public WindowRouter {
 
  private:
   QWidget* load(const QString& name);
+  // A window of ours has left the screen: once the hand-overs waiting in the event loop
+  // have run, the way on is shown if no window is left on screen.
+  void checkWayOnLater();
+  void checkWayOn(int generation, int passesLeft);
+  bool anyWindowShown() const;
 
   AppContext& ctx_;
   const WindowFactoryTable& table_;
   QHash<QString, QPointer<QWidget>> loaded_;
   QHash<const QObject*, QList<std::function<void()>>> onClosed_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::unique_ptr<QObject> hideWatcher_;
+  bool homeOpened_ = false;
+  int wayOnGeneration_ = 0;
 };
 
 }  // namespace evu

@@ -33,6 +33,7 @@ bool mayClearUnsavedTests(AppContext& ctx) {
 
 namespace {
 
+const char* const kAcuityTitle = "EVU - PL Test";
 const char* const kTestKindMenus[] = {"mainA", "mainB"};
 
 struct RunWindow {
@@ -47,8 +48,8 @@ const RunWindow kRunWindows[] = {
     {"ColorRE", "EVU - PEM"},           {"ColorLE", "EVU - PEM"},         {"Radial", "EVU - Torsion"},
     {"dod2", "EVU - PEM"},              {"dos2", "EVU - PEM"},            {"TestRtN", "EVU - PEM"},
     {"TestLtN", "EVU - PEM"},           {"Radial9D", "EVU - Torsion"},    {"CentreDipD", "EVU - Field of BSV"},
-    {"CentreBSVL", "EVU - Field of BSV"}, {"uffTestD", "EVU - UFOF"},     {"FaceCatch", "EVU - PL Test"},
-    {"pl2", "EVU - PL Test"},           {"pl1", "EVU - PL Test"},
+    {"CentreBSVL", "EVU - Field of BSV"}, {"uffTestD", "EVU - UFOF"},     {"FaceCatch", kAcuityTitle},
+    {"pl2", kAcuityTitle},              {"pl1", kAcuityTitle},
 };
 
 const RunWindow* firstRunWindow(const AppContext& ctx) {
@@ -100,10 +101,15 @@ bool bringRunForward(AppContext& ctx) {
 void closeRunWindows(AppContext& ctx) {
   SharedState& s = *ctx.state;
   ++s.RunsCancelled;
+  bool acuityClosed = false;
   for (const RunWindow& w : kRunWindows) {
     const QString name = QString::fromLatin1(w.name);
-    if (ctx.windows->isLoaded(name)) ctx.windows->close(name);
+    if (!ctx.windows->isLoaded(name)) continue;
+    ctx.windows->close(name);
+    if (QLatin1String(w.title) == QLatin1String(kAcuityTitle)) acuityClosed = true;
   }
+  if (acuityClosed && !ctx.windows->isLoaded(QStringLiteral("mainC")))
+    ctx.windows->open(QStringLiteral("mainC"), ShowMode::Modeless);
   // Results that wait in a one-eye view are not stored.
   s.PendingChart = PendingChartEye{};
   s.RightEyePending = 0;
@@ -141,6 +147,14 @@ void dropOrphanedRun(AppContext& ctx) {
   if (menu.isEmpty() || !ctx.windows->isLoaded(menu)) menu = QStringLiteral("mainC");
   AppContext* c = &ctx;
   ctx.app->post([c, menu]() { c->windows->open(menu, ShowMode::Modeless); });
+}
+
+void showWayOn(AppContext& ctx) {
+  const QString home = QStringLiteral("mainC");
+  if (ctx.windows->isLoaded(home)) ctx.windows->show(home);
+  else ctx.windows->open(home, ShowMode::Modeless);
+  for (const char* menu : kTestKindMenus)
+    if (ctx.windows->isLoaded(QString::fromLatin1(menu))) ctx.windows->show(QString::fromLatin1(menu));
 }
 
 QString menuOfKind(const QString& kind) {

@@ -38,7 +38,8 @@ bool bringRunForward(AppContext& ctx);
 
 // Closes the windows of the run in progress without asking and drops the results that
 // wait for acceptance; nothing of the run is stored, and the patient's tests are put
-// back as they were when the run began (undoUnfinishedRun).
+// back as they were when the run began (undoUnfinishedRun). The acuity test, which runs
+// with the main menu unloaded, shows the main menu again, as its own end does.
 void closeRunWindows(AppContext& ctx);
 
 // The run of a new test begins, its test data just accepted: the patient's tests as they
@@ -56,6 +57,11 @@ void undoUnfinishedRun(AppContext& ctx);
 // A run whose patient or test is no longer held when it ends: the examiner is told that
 // it was not stored, its windows close, and a menu is shown.
 void dropOrphanedRun(AppContext& ctx);
+
+// The way on, shown when no window is left on screen while the program runs (the window
+// router calls it): the main menu, with the test-kind menu it holds over it as they were,
+// or the main menu afresh when it is not loaded.
+void showWayOn(AppContext& ctx);
 
 // The test-kind menu of a kind: "mainA" for the chart and deviation tests, "mainB" for
 // the field tests, empty for none.

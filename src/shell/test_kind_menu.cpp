@@ -416,6 +416,10 @@ bool TestKindMenu::leaveSteps() {
   if (!mayClearUnsavedTests(ctx())) return false;
   emptyWorkFolder(s.AppFolder.isEmpty() ? ctx().programFolder : s.AppFolder);
   ClearData();
+  // The dialogs opened from the menu go with it: left open, they would go on for a
+  // patient no longer held, and lead to windows that no menu stands behind.
+  for (const char* dialog : {"ptdata", "ttdata", "FileManager"})
+    if (auto* f = qobject_cast<Form*>(ctx().windows->find(QString::fromLatin1(dialog)))) f->dismiss();
   ctx().windows->refreshWindows();
   return true;
 }

@@ -46,8 +46,8 @@ class TestKindMenu : public Form {
   void backupFiles();
   void about();
   // Leaves the menu: asks before a test in progress is cancelled and before unsaved
-  // tests are lost, empties the scratch folder,
-  // clears the test data and shows the main menu.
+  // tests are lost, empties the scratch folder, clears the test data, closes the patient,
+  // test data and file dialogs opened from it and shows the main menu.
   void GTMain();
   // Leaves the menu as GTMain does but shows no main menu: the main menu, which asks,
   // goes on with another test. False when the examiner keeps the menu.

@@ -163,6 +163,7 @@ class FakeScreen : public ScreenInfo {
 class FakeApp : public AppControl {
  public:
   void quit() override { ++quitCount; }
+  bool quitting() const override { return quitCount > 0; }
   void processEvents() override { ++processCount; }
   void post(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
   void beep() override { ++beeps; }
