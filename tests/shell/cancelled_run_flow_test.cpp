@@ -18,29 +18,7 @@ const QString kCancelQuestion = QStringLiteral("Are you sure you want to cancel 
 
 class CancelledRun : public RunFlowFixture {
  public:
-  // A new patient's first test run to its end, notes typed, saved; the menu again. The
-  // file's bytes.
-  QByteArray savedFirstTest(const FlowSpec& f, const char* number) {
-    for (const std::function<void()>& step : std::initializer_list<std::function<void()>>{
-             [&] { newPatientsFirstTest(f, "Rae Peat", number); }, [&] { wholeTest(f, 1); },
-             [&] { typeNotes(f, QStringLiteral("Before")); },
-             [&] { saveFromTheResults(f, QString::fromLatin1(number)); }, [&] { leaveTheResults(f); }}) {
-      step();
-      if (HasFatalFailure()) return {};
-    }
-    return fileBytes(f, QString::fromLatin1(number));
-  }
   QWidget* leftEyeScreen(const FlowSpec& f) { return window(f.kind == FlowKind::Chart ? "TestLtN" : f.screen); }
-  // Escape on the screen of the left eye, the right eye having ended.
-  void escapeOnTheLeftEye(const FlowSpec& f) {
-    switch (f.kind) {
-      case FlowKind::Chart: QTest::keyClick(qobject_cast<ChartTestScreen*>(window("TestLtN"))->testArea(), Qt::Key_Escape); break;
-      case FlowKind::Deviation: QTest::keyClick(qobject_cast<RadialScreen*>(window("Radial9D"))->court(), Qt::Key_Escape); break;
-      case FlowKind::Ufof: QTest::keyClick(qobject_cast<UffTestScreen*>(window("uffTestD"))->startButton(), Qt::Key_Escape); break;
-      case FlowKind::Bsv: FAIL();
-    }
-    settle();
-  }
   // View Tests and F10: the file saved again, with no other box than the save dialog's.
   QByteArray viewedAndSavedAgain(const FlowSpec& f, const char* number) {
     p.dialogs.clear();

@@ -196,6 +196,18 @@ class RunFlowFixture : public ExaminationFixture {
     leftEye(f, seed + 1);
   }
 
+  // Escape on the screen of the left eye, the right eye having ended: the run asks
+  // whether to cancel testing.
+  void escapeOnTheLeftEye(const FlowSpec& f) {
+    switch (f.kind) {
+      case FlowKind::Chart: QTest::keyClick(qobject_cast<ChartTestScreen*>(window("TestLtN"))->testArea(), Qt::Key_Escape); break;
+      case FlowKind::Deviation: QTest::keyClick(qobject_cast<RadialScreen*>(window("Radial9D"))->court(), Qt::Key_Escape); break;
+      case FlowKind::Ufof: QTest::keyClick(qobject_cast<UffTestScreen*>(window("uffTestD"))->startButton(), Qt::Key_Escape); break;
+      case FlowKind::Bsv: FAIL() << "a one-pass test has no eyes";
+    }
+    settle();
+  }
+
   // ---- results ------------------------------------------------------------------------------
 
   // Notes typed into the results window's note boxes.
@@ -238,6 +250,19 @@ class RunFlowFixture : public ExaminationFixture {
     QFile file(p.path(QStringLiteral("Testfiles/") + fileNumber + QString::fromLatin1(f.extension)));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
+  }
+
+  // A new patient's first test run to its end, notes typed, saved; the menu again. The
+  // file's bytes (empty when a step failed).
+  QByteArray savedFirstTest(const FlowSpec& f, const char* number) {
+    for (const std::function<void()>& step : std::initializer_list<std::function<void()>>{
+             [&] { newPatientsFirstTest(f, "Rae Peat", number); }, [&] { wholeTest(f, 1); },
+             [&] { typeNotes(f, QStringLiteral("Before")); },
+             [&] { saveFromTheResults(f, QString::fromLatin1(number)); }, [&] { leaveTheResults(f); }}) {
+      step();
+      if (HasFatalFailure()) return {};
+    }
+    return fileBytes(f, QString::fromLatin1(number));
   }
 };
 
