@@ -2,7 +2,6 @@
 // is open, the main menu reached while a test-kind menu holds unsaved tests, and notes
 // typed on a test before it was complete.
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -15,45 +14,16 @@ namespace {
 
 class ClinicFlows : public ExaminationFixture {
  protected:
-  // Bob's file with three complete tests; the state then holds no patient.
-  void holdPatient(const char* name, const char* dateOfBirth, const char* sex, const char* fileNumber) {
-    SharedState& s = p.state;
-    s.PatientName = QString::fromLatin1(name);
-    s.DateOfBirth = QString::fromLatin1(dateOfBirth);
-    s.Sex = QString::fromLatin1(sex);
-    s.FileNumber = QString::fromLatin1(fileNumber);
-  }
+  // Bob's file with three complete tests; the state then holds no patient, kind "Quor".
   void writeBobsFile() {
-    SharedState& s = p.state;
-    holdPatient("Bob Baker", "01-02-1960", "M", "BOB1");
-    completeTests(3);
-    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
-    ClearData(s);
-    s.TestKind = QStringLiteral("Quor");
+    ASSERT_NO_FATAL_FAILURE(ExaminationFixture::writeBobsFile(3));
+    p.state.TestKind = QStringLiteral("Quor");
   }
-  // What a file holds, read as a fresh program would read it.
-  SharedState readBack(const QString& name) {
-    FakePlatform q;
-    EXPECT_TRUE(loadTestFile(TestFileKind::Chart, q.ctx, p.path(QStringLiteral("Testfiles/") + name)).ok);
-    return q.state;
-  }
-  void typePatient(QWidget* pt, const char* name, const char* dob, const char* sex, const char* number) {
-    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
-    pt->findChild<QLineEdit*>("Text2")->setText(QString::fromLatin1(dob));
-    pt->findChild<QLineEdit*>("Text3")->setText(QString::fromLatin1(sex));
-    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
-  }
+  SharedState readBack(const QString& name) { return ExaminationFixture::readBack(TestFileKind::Chart, name); }
   void loadThroughFileManager(const QString& name) {
     click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
     settle();
-    QWidget* fm = window("FileManager");
-    ASSERT_NE(fm, nullptr);
-    auto* list = fm->findChild<QListWidget*>();
-    const auto found = list->findItems(name, Qt::MatchFixedString);
-    ASSERT_EQ(found.size(), 1);
-    list->setCurrentItem(found.first());
-    click(fm->findChild<QPushButton*>("Command1"));
-    settle();
+    loadInFileManager(name);
   }
 
   // New Patient with `typed` in its form (or nothing), then Bob's file loaded while the

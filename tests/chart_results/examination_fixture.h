@@ -4,12 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include "chart_results/results_fixture.h"
 #include "platform/window_registration.h"
+#include "records/testfile_io.h"
+#include "shell/clear_data.h"
 #include "shell/settings_file.h"
 
 namespace evu::test {
@@ -59,6 +62,48 @@ class ExaminationFixture : public ResultsFixture {
     b->click();
   }
 
+  // The patient held, as the patient dialog stores it.
+  void holdPatient(const char* name, const char* dateOfBirth, const char* sex, const char* fileNumber) {
+    SharedState& s = p.state;
+    s.PatientName = QString::fromLatin1(name);
+    s.DateOfBirth = QString::fromLatin1(dateOfBirth);
+    s.Sex = QString::fromLatin1(sex);
+    s.FileNumber = QString::fromLatin1(fileNumber);
+  }
+  void holdBobBaker() { holdPatient("Bob Baker", "01-02-1960", "M", "BOB1"); }
+  // Bob Baker's chart file "BOB1.evu" with `tests` complete tests, saved; the state then
+  // holds no patient.
+  void writeBobsFile(int tests) {
+    holdBobBaker();
+    completeTests(tests);
+    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
+    ClearData(p.state);
+  }
+  // What a test file holds, read as a fresh program would read it.
+  SharedState readBack(TestFileKind kind, const QString& name) {
+    FakePlatform q;
+    EXPECT_TRUE(loadTestFile(kind, q.ctx, p.path(QStringLiteral("Testfiles/") + name)).ok) << name.toStdString();
+    return q.state;
+  }
+  // The patient dialog's four boxes typed in.
+  static void typePatient(QWidget* pt, const char* name, const char* dob, const char* sex, const char* number) {
+    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
+    pt->findChild<QLineEdit*>("Text2")->setText(QString::fromLatin1(dob));
+    pt->findChild<QLineEdit*>("Text3")->setText(QString::fromLatin1(sex));
+    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
+  }
+  // In the open file manager: the file `name` chosen and loaded.
+  void loadInFileManager(const QString& name) {
+    QWidget* fm = window("FileManager");
+    ASSERT_NE(fm, nullptr);
+    auto* list = fm->findChild<QListWidget*>();
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list->setCurrentItem(found.first());
+    click(fm->findChild<QPushButton*>("Command1"));
+    settle();
+  }
+
   // New Patient in the test-kind menu `menu`, the patient typed in and accepted, then the
   // test data (examiner "RO") accepted: the test screen opens.
   void newPatientAndTest(const char* menu, const char* name, const char* number) {
@@ -66,10 +111,7 @@ class ExaminationFixture : public ResultsFixture {
     settle();
     QWidget* pt = window("ptdata");
     ASSERT_NE(pt, nullptr);
-    pt->findChild<QLineEdit*>("Text1")->setText(QString::fromLatin1(name));
-    pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
-    pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
-    pt->findChild<QLineEdit*>("Text4")->setText(QString::fromLatin1(number));
+    typePatient(pt, name, "030471", "f", number);
     click(pt->findChild<QPushButton*>("Command3"));
     settle();
     QWidget* td = window("ttdata");

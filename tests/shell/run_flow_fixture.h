@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -82,16 +81,7 @@ class RunFlowFixture : public ExaminationFixture {
   void loadTheSavedPatient(const FlowSpec& f, const QString& fileNumber) {
     click(buttonByText(menuOf(f), QStringLiteral("&Old Patients")));
     settle();
-    QWidget* fm = window("FileManager");
-    ASSERT_NE(fm, nullptr);
-    auto* list = fm->findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    const QString name = fileNumber + QString::fromLatin1(f.extension);
-    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchFixedString);
-    ASSERT_EQ(items.size(), 1) << name.toStdString();
-    list->setCurrentItem(items.first());
-    click(fm->findChild<QPushButton*>("Command1"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(loadInFileManager(fileNumber + QString::fromLatin1(f.extension)));
     QWidget* pt = window("ptdata");
     ASSERT_NE(pt, nullptr);
     click(pt->findChild<QPushButton*>("Command3"));

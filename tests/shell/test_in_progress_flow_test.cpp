@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <cmath>
 
@@ -97,30 +96,12 @@ class RunInProgress : public ExaminationFixture {
   }
   QStringList testFiles() const { return QDir(p.path(QStringLiteral("Testfiles"))).entryList(QDir::Files); }
 
-  // Bob Baker, the patient of a saved file.
-  void holdBobBaker() {
-    SharedState& s = p.state;
-    s.PatientName = QStringLiteral("Bob Baker");
-    s.DateOfBirth = QStringLiteral("01-02-1960");
-    s.Sex = QStringLiteral("M");
-    s.FileNumber = QStringLiteral("BOB1");
-  }
-  // Bob Baker's chart file with `tests` complete tests, saved; nothing held afterwards.
-  void saveBobBakersFile(int tests) {
-    holdBobBaker();
-    completeTests(tests);
-    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
-    ClearData(p.state);
-  }
   // The chart menu's Old Patients, and Bob Baker's file loaded.
   void loadBobBakersFile() {
     chooseKind("Command3D3", "mainA");
     click(buttonByText(window("mainA"), QStringLiteral("&Old Patients")));
     settle();
-    auto* list = window("FileManager")->findChild<QListWidget*>();
-    list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
-    click(window("FileManager")->findChild<QPushButton*>("Command1"));
-    settle();
+    loadInFileManager(QStringLiteral("BOB1.evu"));
   }
 
   // Every way out of the run, answered No: one question each, with the run's title,
@@ -379,7 +360,7 @@ TEST_F(RunInProgress, AChartLeftEyeIsNeverStoredUnderTheNextPatient) {
 // the main menu's Field of BSV is pressed.
 TEST_F(RunInProgress, ARunningTestIsNotDroppedWithoutAQuestionNorLeftRunningForNobody) {
   SharedState& s = p.state;
-  saveBobBakersFile(2);
+  writeBobsFile(2);
   loadBobBakersFile();
   if (QWidget* pt = window("ptdata")) {
     click(pt->findChild<QPushButton*>("Command3"));
@@ -733,7 +714,7 @@ TEST_F(OneRunAtATime, EveryDialogLeftOpenBeforeARunAsksBeforeItReplacesThePatien
     std::function<void()> dialogThenRun;  // the dialog opened, then a run with 3 points
     std::function<void()> press;          // what the examiner does in the dialog
   };
-  saveBobBakersFile(1);
+  writeBobsFile(1);
   auto testData = [this](bool add) {
     click(buttonByText(window("mainA"), QStringLiteral("&Test Data")));
     settle();

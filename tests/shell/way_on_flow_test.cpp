@@ -4,13 +4,11 @@
 // a menu is left on screen to go on from or to leave by.
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "acuity_test/setup_window.h"
 #include "common/run_owner.h"
 #include "records/testfile_io.h"
-#include "shell/clear_data.h"
 #include "shell/leave_rules.h"
 #include "shell/run_flow_fixture.h"
 
@@ -28,13 +26,9 @@ class AfterACancel : public RunFlowFixture {
   }
   // The file as saved, read back into a state of its own: its tests.
   int testsInTheSavedFile(const FlowSpec& f, const char* number) {
-    FakePlatform q;
-    q.state.TestKind = p.state.TestKind;
     const std::optional<TestFileKind> kind = kindForTestKind(p.state.TestKind);
     if (!kind) return -1;
-    const QString name = QString::fromLatin1(number) + QString::fromLatin1(f.extension);
-    if (!loadTestFile(*kind, q.ctx, p.path(QStringLiteral("Testfiles/") + name)).ok) return -1;
-    return q.state.TestCount;
+    return readBack(*kind, QString::fromLatin1(number) + QString::fromLatin1(f.extension)).TestCount;
   }
   // The test file as the state's first test alone would write it.
   QByteArray firstTestAsWritten() {
@@ -244,19 +238,6 @@ class WayOnAfterOutsideCancel : public AfterACancel, public ::testing::WithParam
     }
     ASSERT_TRUE(testInProgress(p.ctx));
   }
-  // A saved chart patient for the file manager to load.
-  void savePatientFile() {
-    SharedState& s = p.state;
-    const SharedState before = s;
-    s.TestKind = QStringLiteral("Quor");
-    s.PatientName = QStringLiteral("Bob Baker");
-    s.DateOfBirth = QStringLiteral("01-02-1960");
-    s.Sex = QStringLiteral("M");
-    s.FileNumber = QStringLiteral("BOB1");
-    completeTests(1);
-    ASSERT_TRUE(saveTestFile(TestFileKind::Chart, p.ctx, QStringLiteral("BOB1.evu")).ok);
-    s = before;
-  }
   void cancelDialog(const char* name) {
     QWidget* w = window(name);
     ASSERT_NE(w, nullptr) << name;
@@ -284,10 +265,7 @@ class WayOnAfterOutsideCancel : public AfterACancel, public ::testing::WithParam
     ASSERT_NE(pt, nullptr);
     click(pt->findChild<QPushButton*>("Command2"));  // the cancel question, Yes, OK
     settle();
-    pt->findChild<QLineEdit*>("Text1")->setText(QStringLiteral("Nia Next"));
-    pt->findChild<QLineEdit*>("Text2")->setText(QStringLiteral("030471"));
-    pt->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("f"));
-    pt->findChild<QLineEdit*>("Text4")->setText(QStringLiteral("4302"));
+    typePatient(pt, "Nia Next", "030471", "f", "4302");
     click(pt->findChild<QPushButton*>("Command3"));  // Accept, Yes to "Is your data correct?"
     settle();
     cancelDialog("ttdata");
@@ -295,19 +273,14 @@ class WayOnAfterOutsideCancel : public AfterACancel, public ::testing::WithParam
   // The file manager's Load of a saved patient, the run cancelled: the patient dialog,
   // cancelled.
   void loadThenCancelThePatient() {
-    QWidget* fm = window("FileManager");
-    ASSERT_NE(fm, nullptr);
-    auto* list = fm->findChild<QListWidget*>();
-    list->setCurrentItem(list->findItems(QStringLiteral("BOB1.evu"), Qt::MatchFixedString).value(0));
-    click(fm->findChild<QPushButton*>("Command1"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(loadInFileManager(QStringLiteral("BOB1.evu")));
     cancelDialog("ptdata");
   }
 };
 
 TEST_P(WayOnAfterOutsideCancel, AMenuIsLeftOnScreen) {
   const OutsideRoute& r = GetParam();
-  ASSERT_NO_FATAL_FAILURE(savePatientFile());
+  ASSERT_NO_FATAL_FAILURE(writeBobsFile(1));  // a saved patient for the file manager to load
   ASSERT_NO_FATAL_FAILURE(startRun(r.kind));
   for (const char* name : r.leftOpen) {
     // The file manager lists the test files of the kind held.
