@@ -26,42 +26,21 @@ QString droppedRunText() {
 
 namespace {
 
-// The one list of what a run may change, both ways: the state and the kept copy use the
-// same member names.
+// The one list of what a run may change. The state and the kept copy use the same member
+// names, so each use below spells a field once through this list.
+#define EVU_RUN_TESTS_FIELDS(X)                                                                      \
+  X(TestInfo) X(TestCount) X(ShownTestIndex) X(LastTestIndex) X(TestDataIndex) X(TestDataEntered) \
+  X(FileLoaded) X(RightTested) X(LeftTested) X(RightEyeDone) X(LeftEyeDone) X(RightEyePending)    \
+  X(LeftEyePending) X(ChartUnsaved) X(FieldUnsaved) X(BSVTestPending) X(UFOFTestPending)          \
+  X(TestStartSec) X(TestEndSec) X(PendingChart) X(RightDevX) X(RightDevY) X(LeftDevX) X(LeftDevY) \
+  X(RightHvt) X(LeftHvt) X(BSVPoints) X(UFOFRightPoints) X(UFOFLeftPoints) X(IPDMm) X(UFOFEye)    \
+  X(GazeAngleDeg)
+
 template <typename To, typename From>
 void copyRunTests(To& to, const From& from) {
-  to.TestInfo = from.TestInfo;
-  to.TestCount = from.TestCount;
-  to.ShownTestIndex = from.ShownTestIndex;
-  to.LastTestIndex = from.LastTestIndex;
-  to.TestDataIndex = from.TestDataIndex;
-  to.TestDataEntered = from.TestDataEntered;
-  to.FileLoaded = from.FileLoaded;
-  to.RightTested = from.RightTested;
-  to.LeftTested = from.LeftTested;
-  to.RightEyeDone = from.RightEyeDone;
-  to.LeftEyeDone = from.LeftEyeDone;
-  to.RightEyePending = from.RightEyePending;
-  to.LeftEyePending = from.LeftEyePending;
-  to.ChartUnsaved = from.ChartUnsaved;
-  to.FieldUnsaved = from.FieldUnsaved;
-  to.BSVTestPending = from.BSVTestPending;
-  to.UFOFTestPending = from.UFOFTestPending;
-  to.TestStartSec = from.TestStartSec;
-  to.TestEndSec = from.TestEndSec;
-  to.PendingChart = from.PendingChart;
-  to.RightDevX = from.RightDevX;
-  to.RightDevY = from.RightDevY;
-  to.LeftDevX = from.LeftDevX;
-  to.LeftDevY = from.LeftDevY;
-  to.RightHvt = from.RightHvt;
-  to.LeftHvt = from.LeftHvt;
-  to.BSVPoints = from.BSVPoints;
-  to.UFOFRightPoints = from.UFOFRightPoints;
-  to.UFOFLeftPoints = from.UFOFLeftPoints;
-  to.IPDMm = from.IPDMm;
-  to.UFOFEye = from.UFOFEye;
-  to.GazeAngleDeg = from.GazeAngleDeg;
+#define EVU_COPY_FIELD(f) to.f = from.f;
+  EVU_RUN_TESTS_FIELDS(EVU_COPY_FIELD)
+#undef EVU_COPY_FIELD
 }
 
 }  // namespace
@@ -79,14 +58,58 @@ bool samePatient(const TestsAtRunStart& kept, const SharedState& s) {
          kept.clears == s.TestTableClears;
 }
 
+// The new test left unrun is still the one held (its patient checked apart): as many
+// tests, its own column's test data as accepted, and no eye of it stored. What a window
+// shows (the test paged to, the gaze angle taken from it), a note on an earlier test or
+// a patient dialog left again leaves it that test.
+bool stillTheNewTestLeft(const RunTests& left, const SharedState& s) {
+  const int column = left.TestCount - 1;
+  if (column < 0 || s.TestCount != left.TestCount) return false;
+  const TestInfoTable& was = left.TestInfo;
+  const TestInfoTable& is = s.TestInfo;
+  for (const QStringList TestInfoTable::*f : {&TestInfoTable::Number, &TestInfoTable::Date, &TestInfoTable::Examiner})
+    if (is.get(is.*f, column) != was.get(was.*f, column)) return false;
+  return s.RightEyeDone == left.RightEyeDone && s.LeftEyeDone == left.LeftEyeDone &&
+         s.BSVTestPending == left.BSVTestPending && s.UFOFTestPending == left.UFOFTestPending;
+}
+
+// What the tests go back to should the waiting new test's run not end either: as before
+// its test data were accepted, with whatever else changed them after it was left (from
+// `left` to `now`) kept, a note typed on an earlier test or the test a window shows.
+RunTests withoutTheNewTest(const RunTests& before, const RunTests& left, const RunTests& now) {
+  RunTests out = before;
+#define EVU_KEEP_LATER_CHANGE(f) \
+  if (!(now.f == left.f)) out.f = now.f;
+  EVU_RUN_TESTS_FIELDS(EVU_KEEP_LATER_CHANGE)
+#undef EVU_KEEP_LATER_CHANGE
+  // The text fields cell by cell, of the earlier tests only: the new test's column goes.
+  out.TestInfo = before.TestInfo;
+  for (int f = 0; f < TestInfoTable::kFieldCount; ++f) {
+    const QStringList& nowField = *now.TestInfo.field(f);
+    const QStringList& leftField = *left.TestInfo.field(f);
+    QStringList& outField = *out.TestInfo.field(f);
+    for (int c = 0; c < before.TestCount && c < outField.size(); ++c)
+      if (now.TestInfo.get(nowField, c) != left.TestInfo.get(leftField, c)) outField[c] = now.TestInfo.get(nowField, c);
+  }
+  // A window that was on the new test would point past the tests put back.
+  for (int RunTests::*index : {&RunTests::ShownTestIndex, &RunTests::TestDataIndex})
+    if (out.*index >= out.TestCount) out.*index = before.*index;
+  return out;
+}
+
 }  // namespace
 
 void beginRun(SharedState& s, RunStart start) {
   std::optional<TestsAtRunStart>& held = s.TestsBeforeRun;
   if (start == RunStart::HeldTests && held && held->newTest && held->leftUnrun && samePatient(*held, s) &&
-      *held->leftUnrun == testsOf(s)) {
+      stillTheNewTestLeft(*held->leftUnrun, s)) {
     // The new test left unrun is run now: should this run not end either, the test is
-    // gone as if it had been cancelled at once.
+    // gone as if it had been cancelled at once, and what was done since it was left stays.
+    const RunTests& left = *held->leftUnrun;
+    held->tests = withoutTheNewTest(held->tests, left, testsOf(s));
+    // It goes on at the gaze angle it was left with, not one a results window took from
+    // the test it showed in between.
+    s.GazeAngleDeg = left.GazeAngleDeg;
     held->leftUnrun.reset();
     return;
   }

@@ -34,7 +34,10 @@ RunTests testsOf(const SharedState& state);
 
 // A run begins: the patient's tests as they are now are kept aside. Called before
 // anything of the run is written, a new test's column included. A run of the tests held
-// that finds a new test left unrun, with nothing changed since, goes on as that new test.
+// that finds a new test left unrun goes on as that new test while it is still the one
+// held: the same patient with no load or clear since, as many tests, its test data as
+// accepted and no eye of it stored. Looking at other tests in between does not change
+// that, and what was changed in between (a note on an earlier test) outlasts its cancel.
 void beginRun(SharedState& state, RunStart start = RunStart::HeldTests);
 
 // An eye of the run has ended and been written into the tests.

@@ -53,8 +53,8 @@ struct TestsAtRunStart {
   // open is not listed. When the new test is gone again, so is what its test data did.
   QMap<QString, bool> testDataButtons;
   // A new test left before any eye of it ended stays entered, to be run from the menu:
-  // its tests as they were left. While they are unchanged, the menu's run goes on as the
-  // same new test.
+  // the tests as they were left. While it is still that test, the menu's run goes on as
+  // the same new test.
   std::optional<RunTests> leftUnrun;
 };
 
