@@ -21,6 +21,7 @@ enum class Look {
   ViewRefused,              // UFOF: View Tests answers that test 2 is to be performed
   PatientDialog,            // the menu's New Patient: the patient held, Accept; again, Cancel
   FileManagerCancelled,     // the menu's Old Patients, the file manager's Cancel
+  TestDataLookedAt,         // the patient's Edit Data and Accept turn Test Data on: its form opened, Cancel
 };
 
 struct WaitingCase {
@@ -111,6 +112,24 @@ class WaitingTest : public RunFlowFixture {
         settle();
         ASSERT_EQ(window("FileManager"), nullptr);
         break;
+      case Look::TestDataLookedAt: {
+        click(buttonByText(menuOf(f), QStringLiteral("&New Patient")));
+        settle();
+        QWidget* pt = window("ptdata");
+        ASSERT_NE(pt, nullptr);
+        click(pt->findChild<QPushButton*>("Command1"));  // Edit Data
+        click(pt->findChild<QPushButton*>("Command3"));  // Accept, Yes to "Is your data correct?"
+        settle();
+        ASSERT_EQ(window("ptdata"), nullptr);
+        ASSERT_TRUE(testDataButton(f)->isEnabled());
+        click(testDataButton(f));
+        settle();
+        ASSERT_NE(window("ttdata"), nullptr);
+        click(window("ttdata")->findChild<QPushButton*>("BTN_Cancel"));
+        settle();
+        ASSERT_EQ(window("ttdata"), nullptr);
+        break;
+      }
     }
   }
 
@@ -177,6 +196,7 @@ const WaitingCase kWaitingCases[] = {
     {"ChartViewPageUp", &kChartFlow, Look::ViewPageUp, false},
     {"ChartPatientDialog", &kChartFlow, Look::PatientDialog, true},
     {"ChartFileManagerCancelled", &kChartFlow, Look::FileManagerCancelled, false},
+    {"ChartTestDataLookedAt", &kChartFlow, Look::TestDataLookedAt, true},
     {"DeviationNoLook", &kDeviationFlow, Look::Nothing, false},
     {"DeviationViewAndExit", &kDeviationFlow, Look::ViewAndExit, true},
     {"DeviationViewPageUp", &kDeviationFlow, Look::ViewPageUp, true},
