@@ -96,6 +96,19 @@ class RunFlowFixture : public ExaminationFixture {
     ASSERT_NE(window(f.screen), nullptr) << f.screen;
   }
 
+  // The menu's button `caption` opens the dialog `name`; its buttons `presses` are
+  // clicked in turn, and the dialog has closed.
+  void throughMenuDialog(const FlowSpec& f, const char* caption, const char* name,
+                         std::initializer_list<const char*> presses) {
+    click(buttonByText(menuOf(f), QString::fromLatin1(caption)));
+    settle();
+    QWidget* w = window(name);
+    ASSERT_NE(w, nullptr) << name;
+    for (const char* b : presses) click(w->findChild<QPushButton*>(b));
+    settle();
+    ASSERT_EQ(window(name), nullptr) << name;
+  }
+
   // The menu's run option on a finished test: "Would you like to repeat test no: 1", Yes.
   void repeatFromTheMenu(const FlowSpec& f) {
     p.dialogs.answer(MsgAnswer::Yes);

@@ -94,42 +94,18 @@ class WaitingTest : public RunFlowFixture {
         EXPECT_EQ(window(f.results), nullptr);
         break;
       case Look::PatientDialog:
-        for (const char* button : {"Command3", "BTN_Cancel"}) {
-          click(buttonByText(menuOf(f), QStringLiteral("&New Patient")));
-          settle();
-          QWidget* pt = window("ptdata");
-          ASSERT_NE(pt, nullptr);
-          click(pt->findChild<QPushButton*>(button));
-          settle();
-          ASSERT_EQ(window("ptdata"), nullptr) << button;
-        }
+        ASSERT_NO_FATAL_FAILURE(throughMenuDialog(f, "&New Patient", "ptdata", {"Command3"}));  // Accept
+        throughMenuDialog(f, "&New Patient", "ptdata", {"BTN_Cancel"});
         break;
       case Look::FileManagerCancelled:
-        click(buttonByText(menuOf(f), QStringLiteral("&Old Patients")));
-        settle();
-        ASSERT_NE(window("FileManager"), nullptr);
-        click(window("FileManager")->findChild<QPushButton*>("BTN_Cancel"));
-        settle();
-        ASSERT_EQ(window("FileManager"), nullptr);
+        throughMenuDialog(f, "&Old Patients", "FileManager", {"BTN_Cancel"});
         break;
-      case Look::TestDataLookedAt: {
-        click(buttonByText(menuOf(f), QStringLiteral("&New Patient")));
-        settle();
-        QWidget* pt = window("ptdata");
-        ASSERT_NE(pt, nullptr);
-        click(pt->findChild<QPushButton*>("Command1"));  // Edit Data
-        click(pt->findChild<QPushButton*>("Command3"));  // Accept, Yes to "Is your data correct?"
-        settle();
-        ASSERT_EQ(window("ptdata"), nullptr);
+      case Look::TestDataLookedAt:
+        // Edit Data, Accept and Yes to "Is your data correct?"
+        ASSERT_NO_FATAL_FAILURE(throughMenuDialog(f, "&New Patient", "ptdata", {"Command1", "Command3"}));
         ASSERT_TRUE(testDataButton(f)->isEnabled());
-        click(testDataButton(f));
-        settle();
-        ASSERT_NE(window("ttdata"), nullptr);
-        click(window("ttdata")->findChild<QPushButton*>("BTN_Cancel"));
-        settle();
-        ASSERT_EQ(window("ttdata"), nullptr);
+        throughMenuDialog(f, "&Test Data", "ttdata", {"BTN_Cancel"});
         break;
-      }
     }
   }
 

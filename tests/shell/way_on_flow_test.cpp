@@ -125,14 +125,8 @@ TEST_F(AfterACancel, ARepeatCancelledBetweenItsEyesLeavesTestDataAsItWas) {
   for (const bool patientAcceptedAgain : {false, true}) {
     SCOPED_TRACE(patientAcceptedAgain ? "the patient accepted again" : "after the new patient's test");
     if (patientAcceptedAgain) {
-      click(buttonByText(menuOf(f), QStringLiteral("&New Patient")));
-      settle();
-      QWidget* pt = window("ptdata");
-      ASSERT_NE(pt, nullptr);
-      click(pt->findChild<QPushButton*>("Command1"));  // Edit Data
-      click(pt->findChild<QPushButton*>("Command3"));  // Accept, Yes to "Is your data correct?"
-      settle();
-      ASSERT_EQ(window("ptdata"), nullptr);
+      // Edit Data, Accept and Yes to "Is your data correct?"
+      ASSERT_NO_FATAL_FAILURE(throughMenuDialog(f, "&New Patient", "ptdata", {"Command1", "Command3"}));
     }
     const bool before = testDataButton(f)->isEnabled();
     EXPECT_EQ(before, patientAcceptedAgain);
