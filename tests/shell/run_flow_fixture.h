@@ -60,6 +60,8 @@ class RunFlowFixture : public ExaminationFixture {
 
   MainMenu* mainMenu() { return qobject_cast<MainMenu*>(window("mainC")); }
   QWidget* menuOf(const FlowSpec& f) { return window(f.menu); }
+  // The menu's "&Test Data" button.
+  QAbstractButton* testDataButton(const FlowSpec& f) { return buttonByText(menuOf(f), QStringLiteral("&Test Data")); }
 
 
   // The main menu's button of the kind, then New Patient, the patient and the test data:
@@ -256,10 +258,11 @@ class RunFlowFixture : public ExaminationFixture {
   }
 
   // A new patient's first test run to its end, notes typed, saved; the menu again. The
-  // file's bytes (empty when a step failed).
-  QByteArray savedFirstTest(const FlowSpec& f, const char* number) {
+  // file's bytes (empty when a step failed). `onItsScreen` runs on the test screen before
+  // the test (a setting of the examiner's).
+  QByteArray savedFirstTest(const FlowSpec& f, const char* number, const std::function<void()>& onItsScreen = [] {}) {
     for (const std::function<void()>& step : std::initializer_list<std::function<void()>>{
-             [&] { newPatientsFirstTest(f, "Rae Peat", number); }, [&] { wholeTest(f, 1); },
+             [&] { newPatientsFirstTest(f, "Rae Peat", number); }, onItsScreen, [&] { wholeTest(f, 1); },
              [&] { typeNotes(f, QStringLiteral("Before")); },
              [&] { saveFromTheResults(f, QString::fromLatin1(number)); }, [&] { leaveTheResults(f); }}) {
       step();

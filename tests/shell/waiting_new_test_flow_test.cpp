@@ -35,25 +35,15 @@ struct WaitingCase {
 
 class WaitingTest : public RunFlowFixture {
  public:
-  QAbstractButton* testDataButton(const FlowSpec& f) { return buttonByText(menuOf(f), QStringLiteral("&Test Data")); }
-
   // The first test; the deviation test's at 25 degrees, so that a results window showing
   // it takes an angle of its own.
   QByteArray savedFirstTestOf(const FlowSpec& f, const char* number) {
     if (f.kind != FlowKind::Deviation) return savedFirstTest(f, number);
-    for (const std::function<void()>& step : std::initializer_list<std::function<void()>>{
-             [&] { newPatientsFirstTest(f, "Rae Peat", number); },
-             [&] {
-               p.dialogs.type(QStringLiteral("25"));
-               key(qobject_cast<RadialScreen*>(window("Radial9D"))->court(), Qt::Key_F6);
-               ASSERT_EQ(p.state.GazeAngleDeg, 25.0f);
-             },
-             [&] { wholeTest(f, 1); }, [&] { typeNotes(f, QStringLiteral("Before")); },
-             [&] { saveFromTheResults(f, QString::fromLatin1(number)); }, [&] { leaveTheResults(f); }}) {
-      step();
-      if (HasFatalFailure()) return {};
-    }
-    return fileBytes(f, QString::fromLatin1(number));
+    return savedFirstTest(f, number, [&] {
+      p.dialogs.type(QStringLiteral("25"));
+      key(qobject_cast<RadialScreen*>(window("Radial9D"))->court(), Qt::Key_F6);
+      ASSERT_EQ(p.state.GazeAngleDeg, 25.0f);
+    });
   }
 
   // The new test's screen left with Escape before any eye ran.

@@ -17,7 +17,6 @@ namespace {
 
 class AfterACancel : public RunFlowFixture {
  public:
-  QAbstractButton* testDataButton(const FlowSpec& f) { return buttonByText(menuOf(f), QStringLiteral("&Test Data")); }
   // A menu (the main menu or a test-kind menu) is on screen.
   bool aMenuShown() {
     for (const char* name : {"mainA", "mainB", "mainC"})
