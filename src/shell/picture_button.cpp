@@ -53,7 +53,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
   if (!text().isEmpty()) {
     const QRect tr = r.adjusted(4, 2, -4, -2).translated(down ? 1 : 0, down ? 1 : 0);
     p.setFont(font());
-    p.setPen(textColour_);
+    // Switched off, the caption greys as the platform's own buttons do; the picture and
+    // bevel stay. A display-only panel is never switched off, whatever its window is.
+    const bool switchedOff = !isEnabled() && !displayOnly_;
+    p.setPen(switchedOff ? palette().color(QPalette::Disabled, QPalette::ButtonText) : textColour_);
     // Captions of display-only panels are plain text: an "&" there is shown as such.
     const int mnemonic = displayOnly_ ? 0 : Qt::TextShowMnemonic;
     p.drawText(tr, Qt::AlignCenter | mnemonic | Qt::TextWordWrap, text());

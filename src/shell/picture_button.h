@@ -1,7 +1,8 @@
 #pragma once
 // A raised 3-D button that shows its caption over a picture. It reports a click, and
 // also a character key pressed while it has the focus (which key does not matter), so
-// that a window can tell the two apart.
+// that a window can tell the two apart. Switched off, its caption is drawn in the
+// palette's disabled button text colour, as the platform's buttons show it.
 #include <QAbstractButton>
 #include <QPixmap>
 #include <functional>

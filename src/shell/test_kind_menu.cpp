@@ -40,6 +40,7 @@ const char* const kOptionStyle =
     " spacing: 10px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcecb4, stop:0.45 #debe68,"
     " stop:0.55 #c8a44a, stop:1 #ecd082); }"
     "QRadioButton:focus { border-color: #5a3c08; }"
+    "QRadioButton:disabled { color: #7a7366; }"
     "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px; border: 2px solid #5a3c08;"
     " background: #fff8e0; }"
     "QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"

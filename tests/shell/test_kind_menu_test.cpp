@@ -1,10 +1,13 @@
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -319,6 +322,7 @@ TEST_F(TestKindMenuTest, NewPatientToTheFirstTestThroughTheRealWindows) {
   fp.windows.open(QStringLiteral("mainA"));
   QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
   ASSERT_NE(menu, nullptr);
+  const QImage testDataOn = entry(menu, "Command3D2")->grab().toImage();
   click(menu, "Command3D1");
   QWidget* pt = fp.windows.find(QStringLiteral("ptdata"));
   ASSERT_NE(pt, nullptr);
@@ -336,7 +340,66 @@ TEST_F(TestKindMenuTest, NewPatientToTheFirstTestThroughTheRealWindows) {
   EXPECT_EQ(fp.state.TestCount, 1);
   EXPECT_EQ(fp.state.TestFileName, QStringLiteral("77001.evu"));
   EXPECT_FALSE(entry(menu, "Command3D2")->isEnabled());
+  EXPECT_NE(entry(menu, "Command3D2")->grab().toImage(), testDataOn);  // and it shows
   EXPECT_NE(fp.windows.find(QStringLiteral("mainA")), nullptr);  // the menu stays beneath
+}
+
+// The smallest rectangle holding every pixel in which two grabs of a widget differ.
+QRect differingPixels(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+int darkestLightness(const QImage& image, const QRect& box) {
+  int darkest = 255;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
+  return darkest;
+}
+
+// Switched off, a 3-D button or an option shows it as the platform's controls do: its
+// caption greys, and nothing else of it changes (picture, bevel, frame and dot).
+TEST_F(TestKindMenuTest, ASwitchedOffButtonOrOptionGreysItsCaptionOnly) {
+  WindowFactoryTable table;
+  registerTestKindMenus(table);
+  fp.windows.useRealWindows(fp.ctx, table);
+  fp.windows.open(QStringLiteral("mainA"));
+  QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
+  ASSERT_NE(menu, nullptr);
+  for (const char* name : {"Command3D2", "SSCommand4", "Option3D4", "Option3D1"}) {
+    SCOPED_TRACE(name);
+    QAbstractButton* b = entry(menu, name);
+    ASSERT_NE(b, nullptr);
+    b->clearFocus();
+    const QImage on = b->grab().toImage();
+    // Where the caption is drawn: what differs from the same control without one.
+    const QString caption = b->text();
+    b->setText(QString());
+    const QRect captionBox = differingPixels(on, b->grab().toImage()).adjusted(-1, -1, 1, 1) & on.rect();
+    b->setText(caption);
+    ASSERT_FALSE(captionBox.isEmpty());
+    b->setEnabled(false);
+    const QImage off = b->grab().toImage();
+    b->setEnabled(true);
+
+    const QRect changed = differingPixels(on, off);
+    ASSERT_FALSE(changed.isEmpty()) << "a switched-off control looks as when it is on";
+    EXPECT_TRUE(captionBox.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
+                                              << changed.width() << "x" << changed.height();
+    EXPECT_GT(darkestLightness(off, captionBox), darkestLightness(on, captionBox) + 40) << "the caption is not greyed";
+  }
+  // The 3-D buttons take their grey from the platform's palette.
+  QAbstractButton* testData = entry(menu, "Command3D2");
+  testData->setEnabled(false);
+  const QImage off = testData->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb grey = testData->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
+  bool greyFound = false;
+  for (int y = 0; y < off.height() && !greyFound; ++y)
+    for (int x = 0; x < off.width() && !greyFound; ++x) greyFound = off.pixel(x, y) == grey;
+  EXPECT_TRUE(greyFound);
 }
 
 TEST_F(TestKindMenuTest, AMenuShownAgainShowsTheCaptionsOfTheKindHeldNow) {
