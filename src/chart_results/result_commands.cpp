@@ -67,11 +67,15 @@ void ResultCommands::leave(const std::function<void()>& leave) const {
         return;
       }
     } else {
-      // The newest test misses an eye, so the file cannot be written yet.
+      // The newest test misses an eye, so the file cannot be written yet. Leaving drops
+      // nothing: the changes stay in the state, still flagged unsaved, and a test that
+      // goes again (its run cancelled) takes only its own column with it.
+      const QString n = countText(s.TestCount);
       const MsgAnswer a = ctx.dialogs->ask(
-          QStringLiteral("Test no ") + countText(s.TestCount) +
-              QStringLiteral(" is not complete: the changes cannot be saved yet and will be lost "
-                             "unless the test is completed and saved"),
+          QStringLiteral("Test no ") + n +
+              QStringLiteral(" is not complete: the changes cannot be saved yet, but they stay with the patient "
+                             "and can be saved once test no ") +
+              n + QStringLiteral(" is completed, or once it is gone"),
           MsgButtons::OkCancel, title, MsgIcon::Exclamation);
       if (a != MsgAnswer::Ok) return;
     }

@@ -46,9 +46,9 @@ struct ResultCommands {
   // with savesAnyState); `closed` runs when it has gone (saved or not).
   void save(const std::function<void()>& closed) const;
   // Exit, Escape and the close box. Unsaved changes: "Would you like to save test no: "
-  // when they can be saved (Yes saves first, Cancel stays), or a warning that they will
-  // be lost when the newest test is not complete (OK leaves, Cancel stays). `leave`
-  // runs when the window is to go.
+  // when they can be saved (Yes saves first, Cancel stays), or, when the newest test is
+  // not complete, a warning that they cannot be saved yet but stay with the patient (OK
+  // leaves with them still unsaved, Cancel stays). `leave` runs when the window is to go.
   void leave(const std::function<void()>& leave) const;
 
   QString askTitle() const;

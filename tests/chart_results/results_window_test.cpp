@@ -284,7 +284,9 @@ TEST_F(ResultsWindowTest, LeavingWithChangesThatCannotBeSavedWarns) {
   p.dialogs.answer(MsgAnswer::Cancel);
   QTest::keyClick(exitButton(*w), Qt::Key_Escape);
   EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::OkCancel);
-  EXPECT_TRUE(p.dialogs.last().text().contains("will be lost"));
+  EXPECT_EQ(p.dialogs.last().text(),
+            QStringLiteral("Test no  3 is not complete: the changes cannot be saved yet, but they stay with the "
+                           "patient and can be saved once test no  3 is completed, or once it is gone"));
   p.app.runPosted();
   EXPECT_TRUE(w->isVisible());
   p.dialogs.answer(MsgAnswer::Ok);

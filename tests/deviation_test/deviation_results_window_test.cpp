@@ -413,7 +413,8 @@ TEST_F(DeviationWindowTest, LeavingWithChangesThatCannotBeSavedWarns) {
   p.dialogs.answer(MsgAnswer::Cancel);
   QTest::keyClick(exitButton(*w), Qt::Key_Escape);
   EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::OkCancel);
-  EXPECT_TRUE(p.dialogs.last().text().contains("will be lost"));
+  EXPECT_TRUE(p.dialogs.last().text().startsWith(
+      QStringLiteral("Test no  2 is not complete: the changes cannot be saved yet, but they stay with the patient")));
   p.app.runPosted();
   EXPECT_TRUE(w->isVisible());
   p.dialogs.answer(MsgAnswer::Ok);

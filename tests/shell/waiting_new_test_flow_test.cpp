@@ -177,8 +177,9 @@ const WaitingCase kWaitingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Looks, WaitingNewTest, ::testing::ValuesIn(kWaitingCases),
                          [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.label); });
 
-// A note typed on test 1 while test 2 waits is the examiner's own work: the cancel of
-// test 2 takes test 2 and leaves the note, which the file then saves.
+// A note typed on test 1 while test 2 waits is the examiner's own work: leaving the
+// results keeps it, unsaved, and the cancel of test 2 takes test 2 and leaves the note,
+// which the file then saves.
 TEST_F(WaitingTest, ANoteTypedOnAnEarlierTestOutlastsTheCancel) {
   const FlowSpec& f = kChartFlow;
   ASSERT_FALSE(savedFirstTest(f, "4502").isEmpty());
@@ -193,7 +194,13 @@ TEST_F(WaitingTest, ANoteTypedOnAnEarlierTestOutlastsTheCancel) {
   window(f.results)->findChildren<QPlainTextEdit*>().value(0)->setPlainText(note);
   const TestInfoTable withNote = p.state.TestInfo;
   ASSERT_EQ(p.state.ChartUnsaved, 1);
+  // Leaving warns that the note cannot be saved while test 2 waits, and the note stays.
   leaveTheResults(f);
+  EXPECT_EQ(p.dialogs.last().text(),
+            QStringLiteral("Test no  2 is not complete: the changes cannot be saved yet, but they stay with the "
+                           "patient and can be saved once test no  2 is completed, or once it is gone"));
+  EXPECT_EQ(p.state.ChartUnsaved, 1);
+  EXPECT_EQ(p.state.TestInfo, withNote);
 
   click(buttonByText(menuOf(f), QString::fromLatin1(f.runOption)));
   settle();
