@@ -11,6 +11,7 @@
 // shows has not changed.
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <QWidget>
 
 #include "platform/app_context.h"
@@ -53,8 +54,16 @@ class Form : public QWidget {
   // Sets the window's design size in twips (kept unrounded, property
   // "designSizeTwips"; the resizer records the exact size at its first call).
   void setDesignSizeTwips(double width, double height);
-  // Centres the window on the screen.
+  // Centres the whole window, the window manager's frame included, on the screen, whole
+  // within the part of it that the desktop's panels leave free; a framed window larger than
+  // that keeps its title bar in it (platform/frame_placement.h). The window is then kept
+  // where it was put while the window manager frames it and answers (form.cpp).
   void centreOnScreen();
+  // A sizable window whose frame would not fit on the screen is made smaller when it is
+  // centred, down to `smallest` at most; its resize handler lays out the controls. Other
+  // windows keep the size they are given.
+  void fitToScreenWhenCentred(QSize smallest) { fitFloor_ = smallest; }
+  std::optional<QSize> screenFitFloor() const { return fitFloor_; }
 
  protected:
   // Called when the window is asked to close (close box, Escape handlers calling
@@ -65,11 +74,14 @@ class Form : public QWidget {
   // progress takes its own way out instead (leaveLater), with its questions.
   virtual bool queryWindowSystemClose() { return queryClose(); }
   void closeEvent(QCloseEvent* event) final;
+  bool event(QEvent* event) override;
 
  private:
   AppContext& ctx_;
   QString formName_;
   bool closing_ = false;
+  std::optional<QSize> fitFloor_;
+  class PlacementKeeper* keeper_ = nullptr;  // made by the first centring
 };
 
 // Moves on from one window to the next: `from` closes, and once the event loop is free

@@ -133,6 +133,15 @@ QSize QtScreenInfo::sizePx() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().size() : QSize(1024, 768);
 }
+QRect QtScreenInfo::freeAreaPx() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return QRect(QPoint(0, 0), sizePx());
+  // In the screen's own coordinates, as the window places are; nothing outside the screen.
+  const QRect free = s->availableGeometry().translated(-s->geometry().topLeft());
+  const QRect whole(QPoint(0, 0), s->geometry().size());
+  return free.intersected(whole).isEmpty() ? whole : free.intersected(whole);
+}
+
 double QtScreenInfo::twipsPerPixelX() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   const double dpi = s ? s->logicalDotsPerInchX() : 96.0;

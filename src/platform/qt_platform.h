@@ -69,6 +69,7 @@ class LinuxSystemShell : public SystemShell {
 class QtScreenInfo : public ScreenInfo {
  public:
   QSize sizePx() const override;
+  QRect freeAreaPx() const override;
   double twipsPerPixelX() const override;
   double twipsPerPixelY() const override;
 };

@@ -5,6 +5,7 @@
 // fake for tests (tests/support/fake_platform.h).
 #include <QDate>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -126,6 +127,9 @@ class ScreenInfo {
  public:
   virtual ~ScreenInfo() = default;
   virtual QSize sizePx() const = 0;
+  // The part of the screen that the desktop's panels leave to windows (the whole screen
+  // where there are none), in pixels.
+  virtual QRect freeAreaPx() const { return QRect(QPoint(0, 0), sizePx()); }
   // Twips (1/1440 inch) per pixel, from the screen's logical resolution.
   virtual double twipsPerPixelX() const = 0;
   virtual double twipsPerPixelY() const = 0;

@@ -154,9 +154,11 @@ class FakeShell : public SystemShell {
 class FakeScreen : public ScreenInfo {
  public:
   QSize sizePx() const override { return size; }
+  QRect freeAreaPx() const override { return freeArea.isValid() ? freeArea : QRect(QPoint(0, 0), size); }
   double twipsPerPixelX() const override { return twips; }
   double twipsPerPixelY() const override { return twips; }
   QSize size{1920, 1080};
+  QRect freeArea;  // the whole screen while not set
   double twips = 15.0;
 };
 
