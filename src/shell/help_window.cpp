@@ -1,6 +1,7 @@
 #include "shell/help_window.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -119,9 +120,17 @@ QString setupHelpText(const QString& lineBreak) {
   return text;
 }
 
+namespace {
+constexpr double kDesignWidthTwips = 12615, kDesignHeightTwips = 13125;
+constexpr double kTextTopTwips = 6000, kTextBottomGapTwips = 300;
+// The smallest the window is made to fit a screen: the picture, the Exit button and the text box's width
+// stay in view, and the text box keeps a dozen lines.
+constexpr double kMinimumWidthTwips = 11900, kMinimumHeightTwips = 9900;
+}  // namespace
+
 HelpF::HelpF(AppContext& ctx, QWidget* parent) : Form(ctx, QStringLiteral("HelpF"), parent) {
   setWindowTitle(QStringLiteral("HelpF"));
-  resizeTwips(12615, 13125);
+  resizeTwips(kDesignWidthTwips, kDesignHeightTwips);
 
   // Help boxes of other windows that join lines with LineBreak without setting it use
   // the value set here.
@@ -139,7 +148,7 @@ HelpF::HelpF(AppContext& ctx, QWidget* parent) : Form(ctx, QStringLiteral("HelpF
   QFont tf = Text1_->font();
   tf.setPointSizeF(12);
   Text1_->setFont(tf);
-  placeTwips(Text1_, 2130, 6000, 7725, 6825);
+  placeTwips(Text1_, 2130, kTextTopTwips, 7725, kDesignHeightTwips - kTextTopTwips - kTextBottomGapTwips);
   // The text box shows line feeds; the text itself is built with the shared line break.
   Text1_->setPlainText(setupHelpText(state().LineBreak).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
@@ -150,6 +159,10 @@ HelpF::HelpF(AppContext& ctx, QWidget* parent) : Form(ctx, QStringLiteral("HelpF
   Command1_->setFont(bf);
   placeTwips(Command1_, 10680, 8790, 1065, 765);
   connect(Command1_, &QPushButton::clicked, this, [this] { close(); });
+
+  // On a screen too low for it, the window is made lower when it is centred, down to where
+  // the text box keeps a few lines, which it scrolls; its title bar stays on the screen.
+  fitToScreenWhenCentred(QSize(pxX(kMinimumWidthTwips), pxY(kMinimumHeightTwips)));
 }
 
 QString HelpF::helpText() const { return Text1_->toPlainText(); }
@@ -157,6 +170,9 @@ QString HelpF::helpText() const { return Text1_->toPlainText(); }
 void HelpF::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) centreOnScreen();
+  // The text box reaches down to its gap above the window's bottom edge, at the height the
+  // centring left (it may have fitted the window to the screen).
+  Text1_->resize(Text1_->width(), std::max(0, height() - pxY(kTextTopTwips) - pxY(kTextBottomGapTwips)));
 }
 
 }  // namespace evu

@@ -99,3 +99,28 @@ TEST(HelpWindow, FourParagraphsTheLastOnF1AndNoAdministratorRightsAsked) {
   EXPECT_EQ(help.helpText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_EQ(help.findChild<QPushButton*>(QStringLiteral("Command1"))->text(), QStringLiteral("E&xit"));
 }
+
+// On a screen too low for its design size, the set-up help opens fitted to the room the
+// desktop's panels leave, title bar included; its text box ends above its bottom edge and
+// scrolls, and the Exit button stays in view. On a large screen it keeps its design size.
+TEST(HelpWindow, ALowScreenGetsTheHelpFittedAndItsTextScrolls) {
+  struct Case { QSize screen; QRect free; int height; };
+  const Case cases[] = {{{1920, 1080}, {}, 875}, {{1024, 768}, {}, 768}, {{1024, 768}, {0, 0, 1024, 742}, 742}};
+  for (const Case& c : cases) {
+    FakePlatform p;
+    p.screen.size = c.screen;
+    p.screen.freeArea = c.free;
+    WindowFactoryTable table;
+    registerPrintAndHelpWindows(table);
+    p.windows.useRealWindows(p.ctx, table);
+    p.ctx.windows->open(QStringLiteral("HelpF"));
+    QWidget* help = p.ctx.windows->find(QStringLiteral("HelpF"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), QSize(841, c.height)) << c.height;
+    EXPECT_EQ(help->geometry().y(), c.height == 875 ? (1080 - 875) / 2 : 0) << c.height;
+    auto* text = help->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(text->geometry().bottom() + 1, c.height - 20) << c.height;
+    const QRect exit = help->findChild<QPushButton*>(QStringLiteral("Command1"))->geometry();
+    EXPECT_TRUE(help->rect().contains(exit)) << c.height;
+  }
+}
