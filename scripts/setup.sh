@@ -22,6 +22,11 @@ PACKAGES=(cmake g++ make pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev
           libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation2)
+# The tests of the windows on a desktop: a virtual X server and the window managers they
+# are placed under (xfwm4 keeps its settings in a service on a session bus).
+if [ "${1:-run}" = test ]; then
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
