@@ -17,6 +17,17 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   Display* d = x11 ? x11->display() : nullptr;
   if (!d) return std::nullopt;
+  return announcedFrameExtents(d, static_cast<unsigned long>(window->winId()));
+#else
+  (void)window;
+  return std::nullopt;
+#endif
+}
+
+std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow) {
+#ifdef EVU_HAVE_X11
+  auto* d = static_cast<Display*>(xDisplay);
+  if (!d || xWindow == 0) return std::nullopt;
   // Only read, never made: an atom the window manager never made is a property no
   // window has.
   const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", True);
@@ -26,9 +37,9 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::optional<QMargins> out;
-  // The property is four 32-bit cardinals, which Xlib hands out as longs.
-  if (XGetWindowProperty(d, static_cast<Window>(window->winId()), extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
+  // Four 32-bit cardinals, left, right, top, bottom, which Xlib hands out as longs.
+  if (XGetWindowProperty(d, static_cast<Window>(xWindow), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
       type == XA_CARDINAL && format == 32 && count == 4 && data) {
     const auto* v = reinterpret_cast<const long*>(data);
     const auto sane = [](long x) { return x >= 0 && x < 1000; };
@@ -38,7 +49,8 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
   if (data) XFree(data);
   return out;
 #else
-  (void)window;
+  (void)xDisplay;
+  (void)xWindow;
   return std::nullopt;
 #endif
 }

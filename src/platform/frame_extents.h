@@ -13,5 +13,8 @@ namespace evu {
 // nothing to read: not on X11, the window not framed yet, or a window manager that does
 // not announce its frames.
 std::optional<QMargins> announcedFrameExtents(const QWidget* window);
+// The same for any window of an X display: `xDisplay` is an Xlib Display*, `xWindow` the
+// window's id. Also what a look at the server from outside the program reads.
+std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow);
 
 }  // namespace evu

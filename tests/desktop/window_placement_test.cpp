@@ -148,11 +148,29 @@ QWidget* waitForWindow(Program& p, const QString& name) {
   return nullptr;
 }
 
+// The named window once it is shown and has settled, and where: the window is null when
+// it never was.
+struct Placed {
+  QWidget* window = nullptr;
+  XFrame at;
+};
+Placed placed(XFrames& x, Program& p, const QString& name) {
+  QWidget* w = waitForWindow(p, name);
+  const std::optional<XFrame> f = w ? settled(x, w) : std::nullopt;
+  return f ? Placed{w, *f} : Placed{};
+}
+
 QAbstractButton* buttonOf(QWidget* w, const char* name) {
   return w->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
-int openings() { return qEnvironmentVariableIntValue("EVU_PLACEMENT_ROUNDS") > 0 ? qEnvironmentVariableIntValue("EVU_PLACEMENT_ROUNDS") : 8; }
+// How often each menu is opened: a fault of one opening in a dozen shows within a run.
+int rounds() {
+  const int n = qEnvironmentVariableIntValue("EVU_PLACEMENT_ROUNDS");
+  return n > 0 ? n : 8;
+}
+
+const QString kMainMenu = QStringLiteral("mainC");
 
 }  // namespace
 
@@ -164,39 +182,31 @@ TEST(WindowPlacement, TestKindMenusOpenCentredAndWholeEveryTime) {
   ProgramFolder folder(true);
   Program program(folder.dir.path());
   ASSERT_TRUE(program.start());
-  QWidget* mainMenu = waitForWindow(program, QStringLiteral("mainC"));
-  ASSERT_NE(mainMenu, nullptr);
-  std::optional<XFrame> f = settled(x, mainMenu);
-  ASSERT_TRUE(f);
-  EXPECT_TRUE(centredWhole(*f, x)) << "main menu at start";
+  Placed mainMenu = placed(x, program, kMainMenu);
+  ASSERT_TRUE(mainMenu.window);
+  EXPECT_TRUE(centredWhole(mainMenu.at, x)) << "main menu at start";
 
   struct Kind { const char* button; const char* menu; const char* exit; };
   const Kind kinds[] = {{"Command3D3", "mainA", "SSCommand4"},
                         {"SSCommand2", "mainA", "SSCommand4"},
                         {"Command3D1", "mainB", "SSCommand1"},
                         {"SSCommand4", "mainB", "SSCommand1"}};
-  int failures = 0;
-  for (int round = 0; round < openings(); ++round) {
+  int misplaced = 0;
+  for (int round = 0; round < rounds(); ++round) {
     for (const Kind& k : kinds) {
-      mainMenu = waitForWindow(program, QStringLiteral("mainC"));
-      ASSERT_NE(mainMenu, nullptr);
-      buttonOf(mainMenu, k.button)->click();
-      QWidget* menu = waitForWindow(program, QString::fromLatin1(k.menu));
-      ASSERT_NE(menu, nullptr) << k.button;
-      f = settled(x, menu);
-      ASSERT_TRUE(f) << k.menu << " never settled";
-      const auto r = centredWhole(*f, x);
-      if (!r) ++failures;
+      buttonOf(mainMenu.window, k.button)->click();
+      const Placed menu = placed(x, program, QString::fromLatin1(k.menu));
+      ASSERT_TRUE(menu.window) << k.menu << " from " << k.button;
+      const ::testing::AssertionResult r = centredWhole(menu.at, x);
+      misplaced += r ? 0 : 1;
       EXPECT_TRUE(r) << k.menu << " from " << k.button << ", round " << round;
-      buttonOf(menu, k.exit)->click();
-      mainMenu = waitForWindow(program, QStringLiteral("mainC"));
-      ASSERT_NE(mainMenu, nullptr);
-      f = settled(x, mainMenu);
-      ASSERT_TRUE(f);
-      EXPECT_TRUE(centredWhole(*f, x)) << "main menu back from " << k.menu << ", round " << round;
+      buttonOf(menu.window, k.exit)->click();
+      mainMenu = placed(x, program, kMainMenu);
+      ASSERT_TRUE(mainMenu.window);
+      EXPECT_TRUE(centredWhole(mainMenu.at, x)) << "main menu back from " << k.menu << ", round " << round;
     }
   }
-  std::printf("menus misplaced: %d of %d\n", failures, openings() * 4);
+  std::printf("menus misplaced: %d of %d\n", misplaced, rounds() * 4);
 }
 
 // The first start: the main menu at its design size, then sized to the screen the moment
@@ -204,36 +214,31 @@ TEST(WindowPlacement, TestKindMenusOpenCentredAndWholeEveryTime) {
 TEST(WindowPlacement, TheFirstScreenSizeLeavesTheMainMenuCentredAndWhole) {
   XFrames x;
   ASSERT_TRUE(x.connected());
-  int failures = 0;
-  for (int round = 0; round < openings(); ++round) {
+  int misplaced = 0;
+  for (int round = 0; round < rounds(); ++round) {
     ProgramFolder folder(false);
     Program program(folder.dir.path());
     ASSERT_TRUE(program.start());
-    QWidget* mainMenu = waitForWindow(program, QStringLiteral("mainC"));
-    ASSERT_NE(mainMenu, nullptr);
-    std::optional<XFrame> f = settled(x, mainMenu);
-    ASSERT_TRUE(f);
-    EXPECT_TRUE(centredWhole(*f, x)) << "design size, round " << round;
-    const QSize designSize = f->client.size();
+    const Placed design = placed(x, program, kMainMenu);
+    ASSERT_TRUE(design.window);
+    EXPECT_TRUE(centredWhole(design.at, x)) << "design size, round " << round;
 
     BoxAnswerer answers({QStringLiteral("530"), QStringLiteral("300")});
-    QAction* screenSize = mainMenu->findChild<QAction*>(QStringLiteral("ESD"));
+    QAction* screenSize = design.window->findChild<QAction*>(QStringLiteral("ESD"));
     ASSERT_NE(screenSize, nullptr);
     QTimer::singleShot(0, screenSize, &QAction::trigger);
     QElapsedTimer t;
     t.start();
     while (answers.answered() < 3 && t.elapsed() < 8000) QTest::qWait(10);
-    ASSERT_EQ(answers.answered(), 3);
-    mainMenu = waitForWindow(program, QStringLiteral("mainC"));
-    ASSERT_NE(mainMenu, nullptr);
-    f = settled(x, mainMenu);
-    ASSERT_TRUE(f);
-    EXPECT_NE(f->client.size(), designSize);
-    const auto r = centredWhole(*f, x);
-    if (!r) ++failures;
+    ASSERT_EQ(answers.answered(), 3);  // the two sizes and "Sceen Dimensions Saved"
+    const Placed sized = placed(x, program, kMainMenu);
+    ASSERT_TRUE(sized.window);
+    EXPECT_NE(sized.at.client.size(), design.at.client.size());
+    const ::testing::AssertionResult r = centredWhole(sized.at, x);
+    misplaced += r ? 0 : 1;
     EXPECT_TRUE(r) << "sized to the screen, round " << round;
   }
-  std::printf("main menus misplaced: %d of %d\n", failures, openings());
+  std::printf("main menus misplaced: %d of %d\n", misplaced, rounds());
 }
 
 // The windows opened from the menus: the set-up help (taller than a 768-high screen at its
@@ -247,22 +252,19 @@ TEST(WindowPlacement, HelpAboutAndTheMenusDialogsOpenCentredAndWhole) {
   BoxAnswerer answers({});
   const auto check = [&](const QString& name, const std::function<void()>& open) {
     open();
-    QWidget* w = waitForWindow(program, name);
-    ASSERT_NE(w, nullptr) << qPrintable(name);
-    const std::optional<XFrame> f = settled(x, w);
-    ASSERT_TRUE(f) << qPrintable(name) << " never settled";
-    EXPECT_TRUE(centredWhole(*f, x)) << qPrintable(name);
-    w->close();
+    const Placed w = placed(x, program, name);
+    ASSERT_TRUE(w.window) << qPrintable(name);
+    EXPECT_TRUE(centredWhole(w.at, x)) << qPrintable(name);
+    w.window->close();
   };
   for (int round = 0; round < 2; ++round) {
-    QWidget* mainMenu = waitForWindow(program, QStringLiteral("mainC"));
+    QWidget* mainMenu = waitForWindow(program, kMainMenu);
     ASSERT_NE(mainMenu, nullptr);
-    for (const char* entry : {"Setup", "aboutevu"}) {
-      QAction* a = mainMenu->findChild<QAction*>(QString::fromLatin1(entry));
-      ASSERT_NE(a, nullptr) << entry;
-      check(QString::fromLatin1(entry) == QLatin1String("Setup") ? QStringLiteral("HelpF") : QStringLiteral("About"),
-            [a]() { a->trigger(); });
-    }
+    const auto entry = [mainMenu](const char* name) {
+      return [a = mainMenu->findChild<QAction*>(QString::fromLatin1(name))]() { a->trigger(); };
+    };
+    check(QStringLiteral("HelpF"), entry("Setup"));
+    check(QStringLiteral("About"), entry("aboutevu"));
     buttonOf(mainMenu, "Command3D3")->click();
     QWidget* menu = waitForWindow(program, QStringLiteral("mainA"));
     ASSERT_NE(menu, nullptr);

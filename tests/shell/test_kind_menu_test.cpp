@@ -30,6 +30,13 @@ class TestKindMenuTest : public ::testing::Test {
     m->show();
     return m;
   }
+  // The chart menu as the router opens it, a real window over the fakes.
+  QWidget* openRealChartMenu() {
+    registerTestKindMenus(table_);
+    fp.windows.useRealWindows(fp.ctx, table_);
+    fp.windows.open(QStringLiteral("mainA"));
+    return fp.windows.find(QStringLiteral("mainA"));
+  }
   void writeFile(const QString& relative, const QByteArray& bytes) {
     QFile f(fp.path(relative));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -57,6 +64,7 @@ class TestKindMenuTest : public ::testing::Test {
     s.ChartUnsaved = 1;
   }
 
+  WindowFactoryTable table_;  // outlives the real windows made from it
   FakePlatform fp;
 };
 
@@ -363,11 +371,7 @@ int darkestLightness(const QImage& image, const QRect& box) {
 // Switched off, a 3-D button or an option shows it as the platform's controls do: its
 // caption greys, and nothing else of it changes (picture, bevel, frame and dot).
 TEST_F(TestKindMenuTest, ASwitchedOffButtonOrOptionGreysItsCaptionOnly) {
-  WindowFactoryTable table;
-  registerTestKindMenus(table);
-  fp.windows.useRealWindows(fp.ctx, table);
-  fp.windows.open(QStringLiteral("mainA"));
-  QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
+  QWidget* menu = openRealChartMenu();
   ASSERT_NE(menu, nullptr);
   for (const char* name : {"Command3D2", "SSCommand4", "Option3D4", "Option3D1"}) {
     SCOPED_TRACE(name);
@@ -403,11 +407,7 @@ TEST_F(TestKindMenuTest, ASwitchedOffButtonOrOptionGreysItsCaptionOnly) {
 }
 
 TEST_F(TestKindMenuTest, AMenuShownAgainShowsTheCaptionsOfTheKindHeldNow) {
-  WindowFactoryTable table;
-  registerTestKindMenus(table);
-  fp.windows.useRealWindows(fp.ctx, table);
-  fp.windows.open(QStringLiteral("mainA"));
-  QWidget* menu = fp.windows.find(QStringLiteral("mainA"));
+  QWidget* menu = openRealChartMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(entry(menu, "Option3D4")->text(), QStringLiteral("&Plot Eye Movements (PEM)"));
   fp.state.TestKind = QStringLiteral("Torsion");
