@@ -137,9 +137,9 @@ QRect QtScreenInfo::freeAreaPx() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return QRect(QPoint(0, 0), sizePx());
   // In the screen's own coordinates, as the window places are; nothing outside the screen.
-  const QRect free = s->availableGeometry().translated(-s->geometry().topLeft());
   const QRect whole(QPoint(0, 0), s->geometry().size());
-  return free.intersected(whole).isEmpty() ? whole : free.intersected(whole);
+  const QRect free = s->availableGeometry().translated(-s->geometry().topLeft()).intersected(whole);
+  return free.isEmpty() ? whole : free;
 }
 
 double QtScreenInfo::twipsPerPixelX() const {
