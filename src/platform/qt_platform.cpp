@@ -159,7 +159,7 @@ void QtAppControl::quit() {
 }
 void QtAppControl::processEvents() { QCoreApplication::processEvents(); }
 void QtAppControl::post(std::function<void()> fn) {
-  QTimer::singleShot(0, qApp, std::move(fn));
+  QTimer::singleShot(0, &posted_, std::move(fn));
 }
 void QtAppControl::beep() { QApplication::beep(); }
 

@@ -84,6 +84,9 @@ class QtAppControl : public AppControl {
 
  private:
   bool quitting_ = false;
+  // What is posted runs only while this control lives: work of a program that has ended
+  // never runs in a later one (as in the tests, which run many in one process).
+  QObject posted_;
 };
 
 }  // namespace evu
