@@ -1,10 +1,13 @@
 #include "platform/form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/frame_extents.h"
@@ -29,43 +32,57 @@ bool inNormalState(const QWidget* w) {
 // hand.
 //
 // Under a window manager, every change of a window's size or place is a request that the
-// window manager answers later, one answer per request, and before the window is framed
-// it may also report the window as it found it. The toolkit takes each report for where
-// the window is: it hands the window the reported size (a menu then runs its resize steps
-// for a size it no longer has), and it works out the frame from the frame window's size
-// less the reported client size, so that a window just resized from its design size has
-// a frame too large by the change, and is centred that much too high and too far left,
-// with its title bar above the screen. Nothing centred it again once the real answer came.
+// window manager answers later, and what comes back is not always the answer:
+//  - Before the window is framed the window manager may report the window as it found it.
+//    The toolkit takes each report for where the window is: it hands the window the
+//    reported size (a menu then runs its resize steps for a size it no longer has), and
+//    it works out the frame from the frame window's size less the reported client size.
+//  - A window manager may answer a request by leaving the window where it was: the
+//    toolkit then sends the window nothing at all, and the window believes it is where it
+//    asked to be.
+//  - A window manager may keep a window within the part of the screen its panels leave
+//    free by its own rule on every request the program makes, a request for the place
+//    the window already has included. icewm keeps the client area itself (not the frame)
+//    above its taskbar: a window whose client area and title bar are together taller
+//    than the free part then has its title bar pushed above the screen by any move or
+//    resize the program asks for once it is shown. Only where the window first shows is
+//    taken as asked.
 // So, for a window that centres itself:
-//  - what the program asked for last is where the window is until the window manager
-//    answers it. A report of another geometry meanwhile is not passed on to the window,
-//    and the request is made once more, so the toolkit's own idea of the window stays
-//    the one asked for (a later move would otherwise send the old size along with it).
-//    A window manager that keeps answering otherwise has its way after a few reports.
-//  - the frame is the one the window manager announces for the window, read once it is
-//    framed and the request answered; before that, the frame last announced for another
-//    window stands in for it, and the place is made right once the real one is known.
+//  - its frame is known before it first shows: the window manager is asked for it then
+//    (and the frame last announced for another window stands in where it cannot tell),
+//    so that the window shows at once where it belongs and needs no request afterwards;
+//  - while the window manager answers, a report of a geometry other than the one asked
+//    for is not passed on to the window, and nothing is asked again because of it;
+//  - once the window manager has been quiet for a moment, the window's real place is read
+//    from the window system. Where it is where the program asked, the toolkit is told so
+//    if the last report said otherwise, and the place is checked against the frame the
+//    window manager announces and made right, a few times at most. Where the window
+//    manager put it elsewhere, the place is asked for again, twice at most (a window
+//    manager may first show a window where its own rule puts it and then take the
+//    request); after that it has its way and the window is told where it is: the program
+//    never fights the window manager, nor an examiner who moved the window.
 class PlacementKeeper : public QObject {
  public:
-  explicit PlacementKeeper(Form* form) : QObject(form), form_(form) {}
+  explicit PlacementKeeper(Form* form) : QObject(form), form_(form), clock_(form->ctx().clock) {}
+  ~PlacementKeeper() override { cancelSettle(); }
 
   void centre() {
     if (centring_) return;  // a resize handler centring from within the fit below
     centring_ = true;
     watch();
-    place(standInFrame());
-    checking_ = true;
+    const QRect before = form_->geometry();
+    place(frameBeforeShown());
+    placing_ = true;
     correctionsLeft_ = kCorrections;
+    retriesLeft_ = kRetries;
     centring_ = false;
+    // A place that did not change asks the window manager nothing, and is checked all
+    // the same.
+    if (form_->geometry() == before) expectAnswer();
   }
 
-  // The program asked for this client geometry (a resize or move of the shown window).
-  void asked(const QRect& r) {
-    if (!watched_) return;
-    asked_ = r;
-    awaiting_ = true;
-    staleLeft_ = kStaleReports;
-  }
+  // The program asked for a new geometry of the shown window.
+  void asked() { expectAnswer(); }
 
   // Watches the window's reports from the window system, on the desktop's windows only.
   void watch() {
@@ -77,28 +94,29 @@ class PlacementKeeper : public QObject {
     w->installEventFilter(this);
   }
 
+  // The window is shown again: a placement not yet checked goes on.
+  void shown() {
+    watch();
+    if (placing_ && !awaiting_) expectAnswer();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != watched_) return false;
     switch (e->type()) {
       case QEvent::Expose:
-        checkLater();
+        if (awaiting_) settleLater();
         return false;
       case QEvent::Move:
       case QEvent::Resize: {
         if (!e->spontaneous() || !awaiting_ || !inNormalState(form_)) return false;
-        const QRect reported = watched_->geometry();
-        if (reported == asked_) {
-          awaiting_ = false;
-          checkLater();
-          return false;
-        }
-        if (staleLeft_-- > 0) {
-          // An answer to an earlier request: not where the window is going.
-          watched_->setGeometry(asked_);
-          return true;
-        }
+        settleLater();
+        if (watched_->geometry() == asked_) return false;
+        // Not where the window is going, or not yet: settled once the window manager
+        // is quiet. One that keeps reporting another geometry has its way.
+        if (staleLeft_-- > 0) return true;
         awaiting_ = false;
+        placing_ = false;
         return false;
       }
       default:
@@ -109,6 +127,14 @@ class PlacementKeeper : public QObject {
  private:
   static constexpr int kStaleReports = 8;
   static constexpr int kCorrections = 3;
+  static constexpr int kRetries = 2;
+  static constexpr int kWays = 2;
+  // How long the window manager may take to tell a window's frame before it shows.
+  static constexpr int kFrameAnswerMs = 500;
+  // The quiet after the window manager's last report that counts as its answer, and the
+  // longest wait for an answer after a request.
+  static constexpr int kQuietMs = 120;
+  static constexpr int kLongestWaitMs = 2000;
 
   bool framed() const { return !(form_->windowFlags() & Qt::FramelessWindowHint); }
   QSize screen() const {
@@ -119,9 +145,18 @@ class PlacementKeeper : public QObject {
     const AppContext& c = form_->ctx();
     return c.screen ? c.screen->freeAreaPx() : QRect(QPoint(0, 0), screen());
   }
-  QMargins standInFrame() const {
+  Clock* clock() const { return clock_; }
+
+  // The frame to place the window for before the window manager has framed it.
+  QMargins frameBeforeShown() {
     if (!framed()) return QMargins();
     if (const std::optional<QMargins> f = announcedFrameExtents(form_)) return *f;
+    const bool mapped = watched_ && watched_->isExposed();
+    if (!mapped)
+      if (const std::optional<QMargins> f = askedFrameExtents(form_, kFrameAnswerMs)) {
+        lastAnnouncedFrame = *f;
+        return *f;
+      }
     return lastAnnouncedFrame;
   }
 
@@ -138,20 +173,62 @@ class PlacementKeeper : public QObject {
     form_->setGeometry(QRect(centredClientTopLeft(screen(), freeArea(), size, frame, framed()), size));
   }
 
-  void checkLater() {
-    if (!checking_ || checkPosted_) return;
-    checkPosted_ = true;
-    QTimer::singleShot(0, this, [this]() {
-      checkPosted_ = false;
-      check();
-    });
+  void expectAnswer() {
+    // A window manager that twice put this window elsewhere is not watched any more.
+    if (!watched_ || !clock() || waysLeft_ <= 0) return;
+    asked_ = form_->geometry();
+    awaiting_ = true;
+    staleLeft_ = kStaleReports;
+    waitUntil_ = clock()->tickMs() + kLongestWaitMs;
+    settleLater();
   }
 
-  // Once the window is framed and where it was asked to be: the place for its real frame.
-  void check() {
-    if (!checking_ || awaiting_ || !watched_ || !watched_->isExposed() || !form_->isVisible() ||
-        !inNormalState(form_))
+  void settleLater() {
+    cancelSettle();
+    Clock* c = clock();
+    if (!c) return;
+    const qint64 at = std::min(c->tickMs() + kQuietMs, std::max(waitUntil_, c->tickMs()));
+    QPointer<PlacementKeeper> self(this);
+    settleId_ = c->callAt(at, [self]() {
+      if (!self) return;
+      self->settleId_ = -1;
+      self->settle();
+    });
+  }
+  void cancelSettle() {
+    if (settleId_ >= 0 && clock()) clock()->cancel(settleId_);
+    settleId_ = -1;
+  }
+
+  // The window manager has been quiet for a moment: where the window really is.
+  void settle() {
+    if (!awaiting_ || !watched_) return;
+    if (!form_->isVisible() || !inNormalState(form_)) {
+      // Hidden, or made full-screen or maximised: nothing to keep for now.
+      awaiting_ = false;
       return;
+    }
+    const std::optional<ShownPlace> at = shownPlace(form_);
+    const bool late = clock()->tickMs() >= waitUntil_;
+    if (!at || !at->shown) {
+      // Not on the screen yet: looked at again when it shows, or a little later.
+      if (late) awaiting_ = placing_ = false;
+      else settleLater();
+      return;
+    }
+    if (at->client != asked_) {
+      if (placing_ && retriesLeft_-- > 0) {
+        askAgain(at->client);
+        return;
+      }
+      awaiting_ = false;
+      haveItsWay(at->client);
+      return;
+    }
+    awaiting_ = false;
+    // The last report may have been a stale one.
+    if (watched_->geometry() != at->client) noticeOwnPlace(form_, at->client);
+    if (!placing_) return;
     std::optional<QMargins> frame;
     if (framed()) {
       frame = announcedFrameExtents(form_);
@@ -166,18 +243,57 @@ class PlacementKeeper : public QObject {
       place(frame.value_or(QMargins()));
       centring_ = false;
     }
-    if (form_->geometry() == before) checking_ = false;
+    if (form_->geometry() == before) placing_ = false;
+  }
+
+  // A window manager may place a new window by a rule of its own when it first shows it
+  // (a dialog over the window it belongs to) and then take the program's request: the
+  // place is asked for once more. The toolkit asks only for what it does not believe
+  // already, so it first learns where the window is.
+  void askAgain(const QRect& real) {
+    staleLeft_ = kStaleReports;
+    waitUntil_ = clock()->tickMs() + kLongestWaitMs;
+    if (watched_->geometry() != asked_) watched_->setGeometry(asked_);
+    else noticeOwnPlace(form_, real);
+    settleLater();
+  }
+
+  // The window manager put the window somewhere else than asked: the window is told
+  // where it is, and its own steps for that place run as for any move by the window
+  // manager.
+  void haveItsWay(const QRect& real) {
+    placing_ = false;
+    --waysLeft_;
+    if (watched_->geometry() != real) {
+      // The toolkit's own report of it then reaches the window.
+      noticeOwnPlace(form_, real);
+      return;
+    }
+    // The toolkit heard of it already and passed nothing on.
+    const QRect believed = form_->geometry();
+    if (believed.topLeft() != real.topLeft()) {
+      QMoveEvent moved(real.topLeft(), believed.topLeft());
+      QCoreApplication::sendEvent(watched_, &moved);
+    }
+    if (watched_ && believed.size() != real.size()) {
+      QResizeEvent resized(real.size(), believed.size());
+      QCoreApplication::sendEvent(watched_, &resized);
+    }
   }
 
   Form* form_;
+  Clock* clock_;
   QPointer<QWindow> watched_;
   QRect asked_;
   bool awaiting_ = false;
-  int staleLeft_ = 0;
-  bool checking_ = false;
-  bool checkPosted_ = false;
-  int correctionsLeft_ = 0;
+  bool placing_ = false;
   bool centring_ = false;
+  int staleLeft_ = 0;
+  int correctionsLeft_ = 0;
+  int retriesLeft_ = 0;
+  int waysLeft_ = kWays;
+  int settleId_ = -1;
+  qint64 waitUntil_ = 0;
 };
 
 Form::Form(AppContext& ctx, const QString& formName, QWidget* parent)
@@ -224,13 +340,13 @@ void Form::centreOnScreen() {
 bool Form::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
-      if (keeper_) keeper_->watch();
+      if (keeper_) keeper_->shown();
       break;
     case QEvent::Move:
     case QEvent::Resize:
       // The program's own change of a shown window: a request the window manager is yet
       // to answer.
-      if (keeper_ && !event->spontaneous() && isWindow() && isVisible()) keeper_->asked(geometry());
+      if (keeper_ && !event->spontaneous() && isWindow() && isVisible()) keeper_->asked();
       break;
     default:
       break;

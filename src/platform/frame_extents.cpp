@@ -7,17 +7,68 @@
 #ifdef EVU_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+
+#include <chrono>
 #endif
 
 namespace evu {
 
+#ifdef EVU_HAVE_X11
+namespace {
+
+// The toolkit's own Xlib connection and the window's id, once the window has been made.
+Display* toolkitDisplay(const QWidget* window) {
+  if (!window || !qGuiApp || !window->testAttribute(Qt::WA_WState_Created)) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->display() : nullptr;
+}
+
+Window idOf(const QWidget* window) { return static_cast<Window>(window->winId()); }
+
+// Whether the running window manager lists `name` among what it supports.
+bool supported(Display* d, const char* name) {
+  const Atom wanted = XInternAtom(d, name, True);
+  const Atom list = XInternAtom(d, "_NET_SUPPORTED", True);
+  if (wanted == 0 || list == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), list, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_ATOM && format == 32 && data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// A connection of the program's own to the same display, for waiting on the window
+// manager's answers without touching the toolkit's events. Made once, kept for the run.
+Display* ownConnection(Display* toolkit) {
+  static Display* own = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    own = XOpenDisplay(DisplayString(toolkit));
+  }
+  return own;
+}
+
+// A window manager that once let a request for frame extents go unanswered.
+bool frameRequestsUnanswered = false;
+
+}  // namespace
+#endif
+
 std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
 #ifdef EVU_HAVE_X11
-  if (!window || !qGuiApp || !window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  Display* d = x11 ? x11->display() : nullptr;
+  Display* d = toolkitDisplay(window);
   if (!d) return std::nullopt;
-  return announcedFrameExtents(d, static_cast<unsigned long>(window->winId()));
+  return announcedFrameExtents(d, idOf(window));
 #else
   (void)window;
   return std::nullopt;
@@ -52,6 +103,96 @@ std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWin
   (void)xDisplay;
   (void)xWindow;
   return std::nullopt;
+#endif
+}
+
+std::optional<QMargins> askedFrameExtents(const QWidget* window, int timeoutMs) {
+#ifdef EVU_HAVE_X11
+  Display* toolkit = toolkitDisplay(window);
+  if (!toolkit || frameRequestsUnanswered || !supported(toolkit, "_NET_REQUEST_FRAME_EXTENTS")) return std::nullopt;
+  Display* d = ownConnection(toolkit);
+  if (!d) return std::nullopt;
+  const Window w = idOf(window);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  // Watched before asking, so that the answer cannot come unseen.
+  XSelectInput(d, w, PropertyChangeMask);
+  XSync(d, False);
+  std::optional<QMargins> answer = announcedFrameExtents(d, w);
+  if (!answer) {
+    XEvent ask{};
+    ask.xclient.type = ClientMessage;
+    ask.xclient.window = w;
+    ask.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    ask.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    XFlush(d);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool answered = false;
+    while (!answered) {
+      while (!answered && XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        answered = e.type == PropertyNotify && e.xproperty.window == w && e.xproperty.atom == extents &&
+                   e.xproperty.state == PropertyNewValue;
+      }
+      if (answered) break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) break;
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) < 0) break;
+    }
+    if (answered) answer = announcedFrameExtents(d, w);
+    else frameRequestsUnanswered = true;
+  }
+  XSelectInput(d, w, NoEventMask);
+  XSync(d, True);  // nothing more of this window is waited for
+  return answer;
+#else
+  (void)window;
+  (void)timeoutMs;
+  return std::nullopt;
+#endif
+}
+
+std::optional<ShownPlace> shownPlace(const QWidget* window) {
+#ifdef EVU_HAVE_X11
+  Display* d = toolkitDisplay(window);
+  if (!d) return std::nullopt;
+  const Window w = idOf(window);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
+  return ShownPlace{QRect(x, y, a.width, a.height), a.map_state == IsViewable};
+#else
+  (void)window;
+  return std::nullopt;
+#endif
+}
+
+void noticeOwnPlace(const QWidget* window, const QRect& client) {
+#ifdef EVU_HAVE_X11
+  Display* d = toolkitDisplay(window);
+  if (!d) return;
+  const Window w = idOf(window);
+  XEvent e{};
+  e.xconfigure.type = ConfigureNotify;
+  e.xconfigure.event = w;
+  e.xconfigure.window = w;
+  e.xconfigure.x = client.x();
+  e.xconfigure.y = client.y();
+  e.xconfigure.width = client.width();
+  e.xconfigure.height = client.height();
+  e.xconfigure.border_width = 0;
+  e.xconfigure.above = None;
+  e.xconfigure.override_redirect = False;
+  XSendEvent(d, w, False, StructureNotifyMask, &e);
+  XFlush(d);
+#else
+  (void)window;
+  (void)client;
 #endif
 }
 

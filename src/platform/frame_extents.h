@@ -1,7 +1,9 @@
 #pragma once
-// The frame (title bar and borders) that the desktop's window manager puts around a
-// window, as far as the window system tells it.
+// What the desktop's window system says of a window the window manager frames: the frame
+// (title bar and borders) it puts around the window, and where the window really is.
+// On X11 only; elsewhere every answer is "nothing known".
 #include <QMargins>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -16,5 +18,26 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window);
 // The same for any window of an X display: `xDisplay` is an Xlib Display*, `xWindow` the
 // window's id. Also what a look at the server from outside the program reads.
 std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow);
+
+// The frame the window manager will put around a window that is made but not yet shown:
+// the window manager is asked for it (the desktop's request for frame extents) and its
+// answer is waited for, at most `timeoutMs`, on a connection of the program's own, so
+// that no event of the toolkit is taken or run meanwhile. Nullopt when the window manager
+// does not offer the request or does not answer in time; one that once did not answer is
+// not asked again.
+std::optional<QMargins> askedFrameExtents(const QWidget* window, int timeoutMs);
+
+// Where the window's client area really is on the screen, as the X server has it, and
+// whether it is shown; nullopt when it cannot be read.
+struct ShownPlace {
+  QRect client;
+  bool shown = false;
+};
+std::optional<ShownPlace> shownPlace(const QWidget* window);
+
+// Tells the toolkit, and only the toolkit, that the window's client area is at `client`:
+// the notice a window manager sends when it moves a window, sent by the program to its
+// own window. The window manager is not asked anything.
+void noticeOwnPlace(const QWidget* window, const QRect& client);
 
 }  // namespace evu
