@@ -26,8 +26,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no window manager came up on %s\n", qgetenv("DISPLAY").constData());
       return 1;
     }
-    std::printf("window manager: %s, screen %dx%d\n", qPrintable(x.windowManagerName()), x.screenSize().width(),
-                x.screenSize().height());
+    // The desktop's panels come up after the window manager: the program starts on a
+    // desktop whose free area has settled, as an examiner's does.
+    QRect free = x.freeArea();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 1500 && t.elapsed() < 15000) {
+      QThread::msleep(50);
+      if (const QRect now = x.freeArea(); now != free) {
+        free = now;
+        quiet.restart();
+      }
+    }
+    std::printf("window manager: %s, screen %dx%d, free area %d,%d %dx%d\n", qPrintable(x.windowManagerName()),
+                x.screenSize().width(), x.screenSize().height(), free.x(), free.y(), free.width(), free.height());
   }
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

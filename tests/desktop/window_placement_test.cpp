@@ -3,150 +3,15 @@
 // whole windows (frame included) and stay whole on the screen, every time they open.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <algorithm>
-#include <functional>
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
-#include "app/program.h"
-#include "shell/settings_file.h"
-#include "x_frames.h"
+#include "desktop_fixture.h"
 
 using namespace evu;
-using evu::test::XFrame;
-using evu::test::XFrames;
+using namespace evu::test;
 
 namespace {
-
-// How far from the exact centre a frame may sit: the halves of odd sizes.
-constexpr int kSlackPx = 2;
-
-QString describe(const XFrame& f) {
-  return QStringLiteral("frame %1,%2 %3x%4, client %5,%6 %7x%8")
-      .arg(f.frame.x())
-      .arg(f.frame.y())
-      .arg(f.frame.width())
-      .arg(f.frame.height())
-      .arg(f.client.x())
-      .arg(f.client.y())
-      .arg(f.client.width())
-      .arg(f.client.height());
-}
-
-// Waits, with the program's events running, until the window is on the screen and its
-// frame has stayed where it is for a while: where the examiner finds it.
-std::optional<XFrame> settled(XFrames& x, QWidget* window) {
-  QPointer<QWidget> w(window);
-  QElapsedTimer t;
-  t.start();
-  std::optional<XFrame> last;
-  qint64 stableSince = -1;
-  while (w && t.elapsed() < 8000) {
-    QTest::qWait(20);
-    if (!w) break;
-    const std::optional<XFrame> f = x.frameOf(w->winId());
-    if (f && f->viewable && last && f->frame == last->frame && f->client == last->client) {
-      if (stableSince < 0) stableSince = t.elapsed();
-      if (t.elapsed() - stableSince >= 400) return f;
-    } else {
-      stableSince = -1;
-    }
-    last = f;
-  }
-  return std::nullopt;
-}
-
-// The window's frame is centred on the screen, and whole in the part of it that the
-// desktop's panels leave free: moved in from an edge it would cover. A window larger than
-// that part keeps its title bar and left border in it.
-::testing::AssertionResult centredWhole(const XFrame& f, const XFrames& x) {
-  const QSize screen = x.screenSize();
-  const QRect free = x.freeArea();
-  const auto want = [](int centred, int length, int low, int room) {
-    return length >= room ? low : std::clamp(centred, low, low + room - length);
-  };
-  const int wantX = want((screen.width() - f.frame.width()) / 2, f.frame.width(), free.x(), free.width());
-  const int wantY = want((screen.height() - f.frame.height()) / 2, f.frame.height(), free.y(), free.height());
-  const bool fits = f.frame.width() <= free.width() && f.frame.height() <= free.height();
-  if ((fits && !free.contains(f.frame)) || std::abs(f.frame.x() - wantX) > kSlackPx ||
-      std::abs(f.frame.y() - wantY) > kSlackPx)
-    return ::testing::AssertionFailure() << "frame wanted at " << wantX << "," << wantY << " within the free area "
-                                         << free.x() << "," << free.y() << " " << free.width() << "x" << free.height()
-                                         << ": " << qPrintable(describe(f));
-  return ::testing::AssertionSuccess();
-}
-
-// Answers the program's boxes as an examiner would: the input boxes with the texts given,
-// in order, and every other box with its default button.
-class BoxAnswerer : public QObject {
- public:
-  explicit BoxAnswerer(QStringList inputs) : inputs_(std::move(inputs)) {
-    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::look);
-    timer_.start(30);
-  }
-  int answered() const { return answered_; }
-
- private:
-  void look() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* in = qobject_cast<QInputDialog*>(w)) {
-        if (!inputs_.isEmpty()) in->setTextValue(inputs_.takeFirst());
-        in->accept();
-        ++answered_;
-        return;
-      }
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        if (QAbstractButton* b = box->defaultButton()) b->click();
-        else box->accept();
-        ++answered_;
-        return;
-      }
-    }
-  }
-  QStringList inputs_;
-  QTimer timer_;
-  int answered_ = 0;
-};
-
-// A program folder as the installation lays it out, with the screen size entered.
-struct ProgramFolder {
-  explicit ProgramFolder(bool withScreenSize) {
-    QDir d(dir.path());
-    d.mkpath(QStringLiteral("Testfiles"));
-    d.mkpath(QStringLiteral("work"));
-    if (withScreenSize) {
-      ShellState s;
-      s.ScreenWidthMm = 530;
-      s.ScreenHeightMm = 300;
-      s.HospitalName = QStringLiteral("Eye Clinic");
-      QFile f(d.filePath(QString::fromLatin1(kSettingsFileName)));
-      if (f.open(QIODevice::WriteOnly)) f.write(settingsFileBytes(s));
-    }
-  }
-  QTemporaryDir dir;
-};
-
-QWidget* waitForWindow(Program& p, const QString& name) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 8000) {
-    if (QWidget* w = p.context().windows->find(name); w && w->isVisible()) return w;
-    QTest::qWait(10);
-  }
-  return nullptr;
-}
 
 // The named window once it is shown and has settled, and where: the window is null when
 // it never was.
@@ -158,10 +23,6 @@ Placed placed(XFrames& x, Program& p, const QString& name) {
   QWidget* w = waitForWindow(p, name);
   const std::optional<XFrame> f = w ? settled(x, w) : std::nullopt;
   return f ? Placed{w, *f} : Placed{};
-}
-
-QAbstractButton* buttonOf(QWidget* w, const char* name) {
-  return w->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 // How often each menu is opened: a fault of one opening in a dozen shows within a run.
@@ -249,7 +110,7 @@ TEST(WindowPlacement, HelpAboutAndTheMenusDialogsOpenCentredAndWhole) {
   ProgramFolder folder(true);
   Program program(folder.dir.path());
   ASSERT_TRUE(program.start());
-  BoxAnswerer answers({});
+  BoxAnswerer answers;
   const auto check = [&](const QString& name, const std::function<void()>& open) {
     open();
     const Placed w = placed(x, program, name);

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <vector>
 
@@ -112,6 +113,169 @@ std::optional<XFrame> XFrames::frameOf(unsigned long clientWindow) const {
     f.frame = QRect(fa.x, fa.y, fa.width + 2 * fa.border_width, fa.height + 2 * fa.border_width);
   f.viewable = ca.map_state == IsViewable && fa.map_state == IsViewable;
   return f;
+}
+
+}  // namespace evu::test
+
+namespace evu::test {
+
+namespace {
+// The name of a window or, for a frame, of the first named window inside it.
+QString nameWithin(Display* d, Window w, int depth) {
+  char* raw = nullptr;
+  if (XFetchName(d, w, &raw) && raw) {
+    const QString name = QString::fromLocal8Bit(raw);
+    XFree(raw);
+    if (!name.isEmpty()) return name;
+  }
+  if (depth <= 0) return {};
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  QString found;
+  if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n && found.isEmpty(); ++i) found = nameWithin(d, children[i], depth - 1);
+  }
+  if (children) XFree(children);
+  return found;
+}
+}  // namespace
+
+std::vector<XTopLevel> XFrames::stackingOrder() const {
+  std::vector<XTopLevel> out;
+  if (!display_) return out;
+  Display* d = dpy(display_);
+  XSync(d, False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, children[i], &a)) continue;  // gone meanwhile
+    XTopLevel t;
+    t.id = children[i];
+    t.rect = QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+    t.viewable = a.map_state == IsViewable;
+    t.inputOnly = a.c_class == InputOnly;
+    if (t.viewable && !t.inputOnly) t.name = nameWithin(d, children[i], 3);
+    out.push_back(t);
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+unsigned long XFrames::topLevelOf(unsigned long clientWindow) const {
+  if (!display_ || clientWindow == 0) return 0;
+  Display* d = dpy(display_);
+  XSync(d, False);
+  Window w = clientWindow;
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
+  return 0;
+}
+
+QImage XFrames::screenImage(const QRect& area) const {
+  if (!display_) return {};
+  Display* d = dpy(display_);
+  const QRect r = area.intersected(QRect(QPoint(0, 0), screenSize()));
+  if (r.isEmpty()) return {};
+  XSync(d, False);
+  XImage* img = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), static_cast<unsigned>(r.width()),
+                          static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
+  if (!img) return {};
+  // A channel of a pixel, by the image's own mask for it, scaled to 0..255.
+  const auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
+  };
+  QImage out(r.size(), QImage::Format_RGB32);
+  for (int y = 0; y < r.height(); ++y)
+    for (int x = 0; x < r.width(); ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      out.setPixel(x, y, qRgb(channel(p, img->red_mask), channel(p, img->green_mask), channel(p, img->blue_mask)));
+    }
+  XDestroyImage(img);
+  return out;
+}
+
+QStringList XFrames::atomsOf(unsigned long window, const char* property) const {
+  QStringList names;
+  if (!display_ || window == 0) return names;
+  Display* d = dpy(display_);
+  const Atom prop = XInternAtom(d, property, True);
+  if (prop == 0) return names;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, static_cast<Window>(window), prop, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_ATOM && format == 32 && data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(d, atoms[i]);
+      if (name) {
+        names << QString::fromLatin1(name);
+        XFree(name);
+      }
+    }
+  }
+  if (data) XFree(data);
+  return names;
+}
+
+}  // namespace evu::test
+
+namespace evu::test {
+
+namespace {
+// The client under `w` (itself, or a window the window manager put it in) that process
+// `pid` shows with `titlePart` in its title.
+unsigned long clientWithin(Display* d, Window w, qint64 pid, const QString& titlePart, int depth) {
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+  if (pidAtom != 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_CARDINAL && format == 32 && count == 1 && data)
+      ours = *reinterpret_cast<const long*>(data) == pid;
+    if (data) XFree(data);
+    char* raw = nullptr;
+    if (ours && XFetchName(d, w, &raw) && raw) {
+      const bool named = QString::fromLocal8Bit(raw).contains(titlePart);
+      XFree(raw);
+      XWindowAttributes a{};
+      if (named && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+    }
+  }
+  if (depth <= 0) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  unsigned long found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n))
+    for (unsigned int i = 0; i < n && !found; ++i) found = clientWithin(d, children[i], pid, titlePart, depth - 1);
+  if (children) XFree(children);
+  return found;
+}
+}  // namespace
+
+unsigned long XFrames::clientOf(qint64 pid, const QString& titlePart) const {
+  if (!display_) return 0;
+  Display* d = dpy(display_);
+  XSync(d, False);
+  return clientWithin(d, DefaultRootWindow(d), pid, titlePart, 4);
 }
 
 }  // namespace evu::test

@@ -1,12 +1,24 @@
 #pragma once
 // What the X server itself says of a window: where its window manager's frame is, which
 // is what the examiner sees, whatever the toolkit believes. Uses a connection of its own.
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace evu::test {
+
+// One child of the root window, in root coordinates with its border.
+struct XTopLevel {
+  unsigned long id = 0;
+  QRect rect;
+  bool viewable = false;
+  bool inputOnly = false;  // takes input only: shows nothing
+  QString name;            // WM_NAME of the window or of the client it frames, for reports
+};
 
 struct XFrame {
   // The frame the window manager drew around the client: as it announces it, or else the
@@ -32,6 +44,23 @@ class XFrames {
   // when none runs yet.
   QString windowManagerName() const;
   std::optional<XFrame> frameOf(unsigned long clientWindow) const;
+
+  // The windows the root holds (window managers' frames, panels, unframed clients),
+  // bottom to top as the X server stacks them.
+  std::vector<XTopLevel> stackingOrder() const;
+  // The root's child that holds the client window: its frame, or the client itself when
+  // it has none; 0 when the window is gone.
+  unsigned long topLevelOf(unsigned long clientWindow) const;
+  // What the screen shows in `area` (root coordinates), read back from the X server.
+  // With no compositor these are the windows' own pixels as they are stacked: what the
+  // examiner sees.
+  QImage screenImage(const QRect& area) const;
+  // The names of the atoms a window's property of atoms holds (_NET_WM_STATE,
+  // _NET_WM_WINDOW_TYPE), empty when it has none.
+  QStringList atomsOf(unsigned long window, const char* property) const;
+  // The shown client window of process `pid` (its _NET_WM_PID) whose title holds
+  // `titlePart`, 0 when there is none yet: a window of another program run.
+  unsigned long clientOf(qint64 pid, const QString& titlePart) const;
 
  private:
   void* display_ = nullptr;

@@ -1,0 +1,160 @@
+#pragma once
+// What the desktop tests share: a program folder as the installation lays it out, the
+// waits for the program's windows to be on the screen as the X server has them, where a
+// centred window belongs, and an examiner who answers the boxes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "app/program.h"
+#include "shell/settings_file.h"
+#include "x_frames.h"
+
+namespace evu::test {
+
+inline QString describe(const XFrame& f) {
+  return QStringLiteral("frame %1,%2 %3x%4, client %5,%6 %7x%8")
+      .arg(f.frame.x())
+      .arg(f.frame.y())
+      .arg(f.frame.width())
+      .arg(f.frame.height())
+      .arg(f.client.x())
+      .arg(f.client.y())
+      .arg(f.client.width())
+      .arg(f.client.height());
+}
+
+// Waits, with the program's events running, until the client window `id` is on the
+// screen and its frame has stayed where it is for a while: where the examiner finds it.
+// `gone` says when to stop waiting for a window that has gone.
+inline std::optional<XFrame> settledClient(XFrames& x, unsigned long id, const std::function<bool()>& gone) {
+  QElapsedTimer t;
+  t.start();
+  std::optional<XFrame> last;
+  qint64 stableSince = -1;
+  while (!gone() && t.elapsed() < 8000) {
+    QTest::qWait(20);
+    if (gone()) break;
+    const std::optional<XFrame> f = x.frameOf(id);
+    if (f && f->viewable && last && f->frame == last->frame && f->client == last->client) {
+      if (stableSince < 0) stableSince = t.elapsed();
+      if (t.elapsed() - stableSince >= 400) return f;
+    } else {
+      stableSince = -1;
+    }
+    last = f;
+  }
+  return std::nullopt;
+}
+
+// The same for one of this program's windows.
+inline std::optional<XFrame> settled(XFrames& x, QWidget* window) {
+  QPointer<QWidget> w(window);
+  if (!w) return std::nullopt;
+  return settledClient(x, w->winId(), [w]() { return !w; });
+}
+
+// The window's frame is centred on the screen, and whole in the part of it that the
+// desktop's panels leave free: moved in from an edge it would cover. A window larger than
+// that part keeps its title bar and left border in it, at its top and left edges. Centred
+// allows the halves of odd sizes; the free part's top edge allows nothing.
+inline ::testing::AssertionResult centredWhole(const XFrame& f, const XFrames& x) {
+  constexpr int kSlackPx = 2;
+  const QSize screen = x.screenSize();
+  const QRect free = x.freeArea();
+  const auto want = [](int centred, int length, int low, int room) {
+    return length >= room ? low : std::clamp(centred, low, low + room - length);
+  };
+  const int wantX = want((screen.width() - f.frame.width()) / 2, f.frame.width(), free.x(), free.width());
+  const int wantY = want((screen.height() - f.frame.height()) / 2, f.frame.height(), free.y(), free.height());
+  const bool fits = f.frame.width() <= free.width() && f.frame.height() <= free.height();
+  const int slackY = f.frame.height() >= free.height() ? 0 : kSlackPx;
+  if ((fits && !free.contains(f.frame)) || f.frame.y() < free.y() || f.frame.x() < free.x() ||
+      std::abs(f.frame.x() - wantX) > kSlackPx || std::abs(f.frame.y() - wantY) > slackY)
+    return ::testing::AssertionFailure() << "frame wanted at " << wantX << "," << wantY << " within the free area "
+                                         << free.x() << "," << free.y() << " " << free.width() << "x" << free.height()
+                                         << ": " << qPrintable(describe(f));
+  return ::testing::AssertionSuccess();
+}
+
+// Answers the program's boxes as an examiner would: the input boxes with the texts given,
+// in order, and every other box with its default button.
+class BoxAnswerer : public QObject {
+ public:
+  explicit BoxAnswerer(QStringList inputs = {}) : inputs_(std::move(inputs)) {
+    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::look);
+    timer_.start(30);
+  }
+  int answered() const { return answered_; }
+
+ private:
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* in = qobject_cast<QInputDialog*>(w)) {
+        if (!inputs_.isEmpty()) in->setTextValue(inputs_.takeFirst());
+        in->accept();
+        ++answered_;
+        return;
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (QAbstractButton* b = box->defaultButton()) b->click();
+        else box->accept();
+        ++answered_;
+        return;
+      }
+    }
+  }
+  QStringList inputs_;
+  QTimer timer_;
+  int answered_ = 0;
+};
+
+// A program folder as the installation lays it out, with the screen size entered.
+struct ProgramFolder {
+  explicit ProgramFolder(bool withScreenSize) {
+    QDir d(dir.path());
+    d.mkpath(QStringLiteral("Testfiles"));
+    d.mkpath(QStringLiteral("work"));
+    if (withScreenSize) {
+      ShellState s;
+      s.ScreenWidthMm = 530;
+      s.ScreenHeightMm = 300;
+      s.HospitalName = QStringLiteral("Eye Clinic");
+      QFile f(d.filePath(QString::fromLatin1(kSettingsFileName)));
+      if (f.open(QIODevice::WriteOnly)) f.write(settingsFileBytes(s));
+    }
+  }
+  QTemporaryDir dir;
+};
+
+inline QWidget* waitForWindow(Program& p, const QString& name) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 8000) {
+    if (QWidget* w = p.context().windows->find(name); w && w->isVisible()) return w;
+    QTest::qWait(10);
+  }
+  return nullptr;
+}
+
+inline QAbstractButton* buttonOf(QWidget* w, const char* name) {
+  return w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace evu::test
