@@ -1,8 +1,11 @@
 #include "acuity_test/face_catch.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+
+#include "acuity_test/setup_window.h"
 
 namespace evu {
 
@@ -61,13 +64,21 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
   const SharedState& s = state();
   const QColor back = s.PLBackColor.isValid() ? s.PLBackColor : QColor(192, 192, 192);
   setWindowTitle(QStringLiteral("Face Catch"));
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // A part of the gray screen; on its own, a borderless window.
+  const bool onGrayScreen = placeOnSetupWindow(ctx, this);
+  if (!onGrayScreen) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, back);
   setPalette(pal);
   setAutoFillBackground(true);
   resizeTwips(kWidthTwips, kHeightTwips);
-  centreOnScreen();
+  if (onGrayScreen) {
+    // The gray screen covers the screen from its top-left corner.
+    const QSize screen = ctx.screen ? ctx.screen->sizePx() : parentWidget()->size();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  } else {
+    centreOnScreen();
+  }
   face_ = drawFace(QSize(pxX(kPictureTwips), pxY(kPictureTwips)), back);
   picture_ = new FacePicture(&face_, this);
   placeTwips(picture_, kPictureLeftTwips, kPictureTopTwips, kPictureTwips, kPictureTwips);
@@ -101,6 +112,17 @@ void FaceCatch::tick() {
   close();
   c.windows->open(QStringLiteral("pl2"), ShowMode::Modeless);
 }
+
+void FaceCatch::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  activateWindow();
+  picture_->setFocus();
+}
+
+// A click on the face's window stays with it: a click on the gray screen around it would
+// draw a grating.
+void FaceCatch::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void FaceCatch::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 bool FaceCatch::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picture_ && event->type() == QEvent::KeyPress) {

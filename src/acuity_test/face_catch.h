@@ -1,8 +1,9 @@
 #pragma once
-// FaceCatch: the attention face of the acuity test. A yellow smiling face on the test's
-// gray jumps to a random place every 500 ms; after the tenth jump the window closes and
-// a new grating comes up. Any key ends it at once and leaves the grating away (Escape
-// also ends the animation's flag).
+// FaceCatch: the attention face of the acuity test, drawn on the gray set-up window as a
+// part of it (placeOnSetupWindow). A yellow smiling face on the test's gray jumps to a
+// random place every 500 ms; after the tenth jump the window closes and a new grating
+// comes up. Any key ends it at once and leaves the grating away (Escape also ends the
+// animation's flag).
 #include <QImage>
 #include <QPoint>
 
@@ -32,6 +33,9 @@ class FaceCatch : public Form {
   static QPoint jumpTarget(double r1, double r2);
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "acuity_test/grating_window.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
@@ -15,7 +16,8 @@ const QString kSetup = QStringLiteral("pl1");
 GratingWindow::GratingWindow(AppContext& ctx)
     : Form(ctx, QStringLiteral("pl2")), flash_(ctx.keyboardLights, ctx.clock) {
   runsCancelledAtOpen_ = state().RunsCancelled;
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // A part of the gray screen; on its own, a borderless window above the others.
+  if (!placeOnSetupWindow(ctx, this)) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFocusPolicy(Qt::StrongFocus);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(kBackGray, kBackGray, kBackGray));
@@ -139,6 +141,14 @@ bool GratingWindow::eventFilter(QObject* watched, QEvent* event) {
 void GratingWindow::keyPressEvent(QKeyEvent* event) {
   onKey(event->key(), event->modifiers(), event->text());
 }
+
+// Tab is a key like the others, never a move of the keyboard to the gray screen's controls.
+bool GratingWindow::focusNextPrevChild(bool) { return false; }
+
+// A click on the grating stays with it: only a click on the gray around it draws a new
+// display (the set-up window's).
+void GratingWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void GratingWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void GratingWindow::answer(const QString& letter) {
   switch (recordAnswer(state(), letter)) {

@@ -2,10 +2,10 @@
 // pl2: the grating window of the acuity test. A borderless round or square window a
 // third of the screen height across, filled with vertical dark and light stripes of the
 // current level, on the left or the right of the screen (or above or below its centre)
-// over the gray set-up window. Each display draws a side at random, places the window
-// there, draws the stripes and flashes the Caps Lock light three times, so that the
-// examiner beside the screen knows a new display is up; the examiner answers with the
-// side the child looked at.
+// on the gray set-up window, drawn as a part of it (placeOnSetupWindow). Each display
+// draws a side at random, places the window there, draws the stripes and flashes the Caps
+// Lock light three times, so that the examiner beside the screen knows a new display is
+// up; the examiner answers with the side the child looked at.
 //
 // The window's outline (an ellipse, or a square without its top and left 10 pixels) is
 // its mask, set when it is shown and when its size changes, never while painting; the
@@ -51,6 +51,9 @@ class GratingWindow : public Form {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool queryClose() override;
 

@@ -58,7 +58,9 @@ constexpr double kListLeft = 720, kListWidth = 7785;
 ResultList::ResultList(AppContext& ctx) : Form(ctx, QStringLiteral("VAList")) {
   SharedState& s = state();
   setWindowTitle(QStringLiteral("Velmo EVU - Prefrential Looking Cards Test"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  // A window with a title bar that stands on the gray set-up window: of a kind the toolkit
+  // makes a transient of the window it names (see standOnSetupWindow).
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(fontOf("MS Sans Serif", 9.75, true));
   setDesignSizeTwips(kDesignWidth, kDesignHeight);
 
@@ -168,6 +170,7 @@ ResultList::ResultList(AppContext& ctx) : Form(ctx, QStringLiteral("VAList")) {
   connect(exitButton_, &QPushButton::clicked, this, &ResultList::leave);
   cmdPrint_->installEventFilter(this);
   exitButton_->installEventFilter(this);
+  standOnSetupWindow(ctx, this);
 }
 
 QLineEdit* ResultList::box(int n) const { return n >= 1 && n <= 6 ? text_[n] : nullptr; }

@@ -1,16 +1,19 @@
 #include "acuity_test/setup_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
 #include "acuity_test/grating_window.h"
+#include "platform/taskbar_hint.h"
 #include "shell/password_file.h"
 
 namespace evu {
@@ -40,7 +43,11 @@ const QString kGrating = QStringLiteral("pl2");
 
 AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   SharedState& s = state();
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // An ordinary window that only has no taskbar button. A tool window would do that too,
+  // but on X11 it is made the transient of the whole program, which some window managers
+  // keep above every other window of it: the result list would open beneath it.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  keepOffTaskbar(this);
   setFocusPolicy(Qt::StrongFocus);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kBackColour);
@@ -180,7 +187,10 @@ void AcuitySetupWindow::startTest() {
     command3_->move(50, h - 150);
     hscroll1_->show();
     command3_->show();
-    hscroll1_->setFocus();
+    // The bar has the keyboard when no grating is up to take it; while one is, the
+    // grating keeps it and passes its arrows on to the bar.
+    QWidget* grating = ctx().windows->find(kGrating);
+    if (!grating || !grating->isVisible()) hscroll1_->setFocus();
     // Presses that came while the windows were loading again count as well, in order.
     for (const int step : std::exchange(s.PLGrayStepsWaiting, {})) stepGray(step);
   }
@@ -201,8 +211,15 @@ void AcuitySetupWindow::hideInstructions() {
 }
 
 void AcuitySetupWindow::fillScreen() {
-  const QSize s = ctx().screen ? ctx().screen->sizePx() : size();
-  setGeometry(0, 0, s.width(), s.height());
+  // The whole screen, the desktop's panels included: a window marked full-screen is one a
+  // window manager puts above its panels while it has the keyboard (the grating and the
+  // face are parts of it, see placeOnSetupWindow).
+  if (!(windowState() & Qt::WindowFullScreen)) {
+    const QSize s = ctx().screen ? ctx().screen->sizePx() : size();
+    setGeometry(0, 0, s.width(), s.height());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      setWindowState(windowState() | Qt::WindowFullScreen);
+  }
   update();
 }
 
@@ -320,6 +337,22 @@ void endFace(AppContext& ctx) {
   ctx.state->FaceCatchRunning = 0;
 }
 }  // namespace
+
+bool placeOnSetupWindow(AppContext& ctx, QWidget* part) {
+  QWidget* setup = ctx.windows->find(kSetup);
+  if (!setup || !part || part == setup) return false;
+  part->setParent(setup);
+  return true;
+}
+
+void standOnSetupWindow(AppContext& ctx, QWidget* window) {
+  QWidget* setup = ctx.windows->find(kSetup);
+  if (!setup || !window || window == setup) return;
+  window->winId();
+  setup->winId();
+  if (window->windowHandle() && setup->windowHandle())
+    window->windowHandle()->setTransientParent(setup->windowHandle());
+}
 
 void closeAcuityWindows(AppContext& ctx) {
   endFace(ctx);

@@ -1,8 +1,9 @@
 #pragma once
 // pl1: the acuity test's set-up window. A borderless light-gray window that first shows
-// the instructions with "&Start Test" and "E&xit"; once a run starts it fills the screen
-// behind the grating window (pl2) as the plain gray background, carrying the "VA Level"
-// label and, during a gray adjustment, the gray scroll bar and its finishing button.
+// the instructions with "&Start Test" and "E&xit"; once a run starts it covers the whole
+// screen (full-screen on a desktop) as the plain gray background with the grating window
+// (pl2) or the attention face on it, carrying the "VA Level" label and, during a gray
+// adjustment, the gray scroll bar and its finishing button. It has no taskbar button.
 //
 // Every load sets a run up afresh (InitPLTest); the distance, the notation, the gray
 // level and a gray adjustment in progress carry over from the shared state.
@@ -40,7 +41,8 @@ class AcuitySetupWindow : public Form {
   void leaveTest();
   // F9 on the window: the grating window goes, or a new one comes.
   void toggleGrating();
-  // The grating window loads: this window fills the screen behind it.
+  // The grating window loads: this window covers the whole screen behind it, full-screen
+  // on a desktop.
   void fillScreen();
   // The instructions, the distance label and both buttons go.
   void hideInstructions();
@@ -89,6 +91,19 @@ class AcuitySetupWindow : public Form {
 };
 
 // Ways through the acuity windows shared by its windows.
+// The grating and the attention face are drawn on the set-up window, as parts of the
+// gray screen, not as windows of their own over it: on a desktop the gray screen covers
+// the panels as a full-screen window that has the keyboard, and a window manager may put
+// it back under its panel as soon as another window of the program is shown above it
+// (icewm does, even for a window that never takes the keyboard). The part is made a child
+// of the set-up window, before it is shown; false when the set-up window is not open.
+bool placeOnSetupWindow(AppContext& ctx, QWidget* part);
+// The result list stands above the set-up window: it is made the set-up window's
+// transient before it is first shown. Window managers keep a window's transients above
+// it; a window of the program's that is no one's transient some of them (xfwm4, metacity)
+// stack beneath a window they take for a transient of the whole program. Does nothing
+// when the set-up window is not open.
+void standOnSetupWindow(AppContext& ctx, QWidget* window);
 // Every way out of the test: the acuity windows go, the gray level goes back to the
 // kept one, and the main menu loads afresh.
 void leaveAcuityTest(AppContext& ctx);

@@ -1,0 +1,50 @@
+#include "platform/taskbar_hint.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#ifdef EVU_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+#include <algorithm>
+#include <vector>
+
+namespace evu {
+
+void keepOffTaskbar(QWidget* window) {
+#ifdef EVU_HAVE_X11
+  if (!window || !qGuiApp || window->isVisible()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) return;
+  const auto w = static_cast<Window>(window->winId());
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  // The states already asked for stay: the toolkit adds its own to them when it maps the
+  // window (full screen, above others, modal), and reads them back first.
+  std::vector<Atom> atoms;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32 && data) {
+    const auto* held = reinterpret_cast<const Atom*>(data);
+    atoms.assign(held, held + count);
+  }
+  if (data) XFree(data);
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const Atom a = XInternAtom(d, name, False);
+    if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
+  }
+  XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+  XFlush(d);
+#else
+  (void)window;
+#endif
+}
+
+}  // namespace evu
