@@ -12,6 +12,8 @@
 #include <chrono>
 #endif
 
+#include <algorithm>
+
 namespace evu {
 
 #ifdef EVU_HAVE_X11
@@ -29,21 +31,9 @@ Window idOf(const QWidget* window) { return static_cast<Window>(window->winId())
 // Whether the running window manager lists `name` among what it supports.
 bool supported(Display* d, const char* name) {
   const Atom wanted = XInternAtom(d, name, True);
-  const Atom list = XInternAtom(d, "_NET_SUPPORTED", True);
-  if (wanted == 0 || list == 0) return false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), list, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_ATOM && format == 32 && data) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-  }
-  if (data) XFree(data);
-  return found;
+  if (wanted == 0) return false;
+  const auto atoms = windowProperty32(d, DefaultRootWindow(d), "_NET_SUPPORTED", XA_ATOM, 4096);
+  return atoms && std::find(atoms->begin(), atoms->end(), static_cast<long>(wanted)) != atoms->end();
 }
 
 // A connection of the program's own to the same display, for waiting on the window
@@ -75,30 +65,45 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
 #endif
 }
 
-std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow) {
+std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long xWindow, const char* name,
+                                                  unsigned long type, long most) {
 #ifdef EVU_HAVE_X11
   auto* d = static_cast<Display*>(xDisplay);
   if (!d || xWindow == 0) return std::nullopt;
-  // Only read, never made: an atom the window manager never made is a property no
-  // window has.
-  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", True);
-  if (extents == 0) return std::nullopt;
-  Atom type = 0;
+  const Atom prop = XInternAtom(d, name, True);
+  if (prop == 0) return std::nullopt;
+  Atom got = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  std::optional<QMargins> out;
-  // Four 32-bit cardinals, left, right, top, bottom, which Xlib hands out as longs.
-  if (XGetWindowProperty(d, static_cast<Window>(xWindow), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 4 && data) {
+  std::optional<std::vector<long>> out;
+  if (XGetWindowProperty(d, static_cast<Window>(xWindow), prop, 0, most, False, static_cast<Atom>(type), &got,
+                         &format, &count, &after, &data) == Success &&
+      got == static_cast<Atom>(type) && format == 32 && data) {
     const auto* v = reinterpret_cast<const long*>(data);
-    const auto sane = [](long x) { return x >= 0 && x < 1000; };
-    if (sane(v[0]) && sane(v[1]) && sane(v[2]) && sane(v[3]))
-      out = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+    out = std::vector<long>(v, v + count);
   }
   if (data) XFree(data);
   return out;
+#else
+  (void)xDisplay;
+  (void)xWindow;
+  (void)name;
+  (void)type;
+  (void)most;
+  return std::nullopt;
+#endif
+}
+
+std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow) {
+#ifdef EVU_HAVE_X11
+  // Four 32-bit cardinals, left, right, top, bottom.
+  const auto v = windowProperty32(xDisplay, xWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (!v || v->size() != 4) return std::nullopt;
+  const auto sane = [](long x) { return x >= 0 && x < 1000; };
+  if (!std::all_of(v->begin(), v->end(), sane)) return std::nullopt;
+  return QMargins(static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]),
+                  static_cast<int>((*v)[3]));
 #else
   (void)xDisplay;
   (void)xWindow;

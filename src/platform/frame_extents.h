@@ -5,10 +5,18 @@
 #include <QMargins>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace evu {
+
+// The items of a window's property of 32-bit items of the X type `type` (an Xlib Atom:
+// XA_ATOM, XA_CARDINAL, ...), at most `most` of them, as Xlib hands them out; nullopt when
+// the window has no such property of that type. `xDisplay` is an Xlib Display*, `xWindow`
+// the window's id. An atom no one has made is a property no window has: none is made.
+std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long xWindow, const char* name,
+                                                  unsigned long type, long most);
 
 // The frame the window manager announces for a window it has taken in hand (the
 // desktop's frame extents property): left, top, right, bottom. Nullopt when there is

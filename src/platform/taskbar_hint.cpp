@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/frame_extents.h"
+
 namespace evu {
 
 void keepOffTaskbar(QWidget* window) {
@@ -25,16 +27,8 @@ void keepOffTaskbar(QWidget* window) {
   // The states already asked for stay: the toolkit adds its own to them when it maps the
   // window (full screen, above others, modal), and reads them back first.
   std::vector<Atom> atoms;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-      type == XA_ATOM && format == 32 && data) {
-    const auto* held = reinterpret_cast<const Atom*>(data);
-    atoms.assign(held, held + count);
-  }
-  if (data) XFree(data);
+  if (const auto held = windowProperty32(d, w, "_NET_WM_STATE", XA_ATOM, 64))
+    for (const long a : *held) atoms.push_back(static_cast<Atom>(a));
   for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
     const Atom a = XInternAtom(d, name, False);
     if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);

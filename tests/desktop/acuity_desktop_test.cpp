@@ -26,17 +26,6 @@ namespace {
 
 const QRgb kSetupGray = qRgb(192, 192, 192);
 
-// Runs the program's events until `done` holds or the time is up; whether it held.
-bool waitUntil(const std::function<bool()>& done, int ms = 8000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
-
 // A check of what the window manager does, which it does in its own time: passed once it
 // holds, failed with the last word when it still does not after `ms`.
 ::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()>& check, int ms = 8000) {

@@ -39,6 +39,17 @@ inline QString describe(const XFrame& f) {
       .arg(f.client.height());
 }
 
+// Runs the program's events until `done` holds or the time is up; whether it held.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
 // Waits, with the program's events running, until the client window `id` is on the
 // screen and its frame has stayed where it is for a while: where the examiner finds it.
 // `gone` says when to stop waiting for a window that has gone.
@@ -144,13 +155,12 @@ struct ProgramFolder {
 };
 
 inline QWidget* waitForWindow(Program& p, const QString& name) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 8000) {
-    if (QWidget* w = p.context().windows->find(name); w && w->isVisible()) return w;
-    QTest::qWait(10);
-  }
-  return nullptr;
+  QWidget* found = nullptr;
+  waitUntil([&] {
+    found = p.context().windows->find(name);
+    return found && found->isVisible();
+  });
+  return found && found->isVisible() ? found : nullptr;
 }
 
 inline QAbstractButton* buttonOf(QWidget* w, const char* name) {

@@ -69,10 +69,7 @@ TEST(TallWindows, TheFirstStartsMainMenuKeepsItsTitleBarOnALowScreen) {
     program.start(exe, {});
     ASSERT_TRUE(program.waitForStarted());
     unsigned long menu = 0;
-    QElapsedTimer t;
-    t.start();
-    while (!(menu = x.clientOf(program.processId(), QStringLiteral("Main Menu"))) && t.elapsed() < 10000)
-      QTest::qWait(20);
+    waitUntil([&] { return (menu = x.clientOf(program.processId(), QStringLiteral("Main Menu"))) != 0; }, 10000);
     ASSERT_NE(menu, 0u) << "no main menu shown";
     const std::optional<XFrame> f = settledClient(x, menu, [] { return false; });
     program.kill();
@@ -129,9 +126,7 @@ TEST(TallWindows, TheGraphsKeepTheirTitleBarOnALowScreenEveryTime) {
     misplaced += r ? 0 : 1;
     EXPECT_TRUE(r) << "opening " << opening;
     graphs->close();
-    QElapsedTimer t;
-    t.start();
-    while (program.context().windows->find(QStringLiteral("graph3")) && t.elapsed() < 5000) QTest::qWait(10);
+    waitUntil([&] { return !program.context().windows->find(QStringLiteral("graph3")); }, 5000);
   }
   std::printf("graphs misplaced: %d of %d\n", misplaced, openings());
 }

@@ -88,9 +88,7 @@ TEST(WindowPlacement, TheFirstScreenSizeLeavesTheMainMenuCentredAndWhole) {
     QAction* screenSize = design.window->findChild<QAction*>(QStringLiteral("ESD"));
     ASSERT_NE(screenSize, nullptr);
     QTimer::singleShot(0, screenSize, &QAction::trigger);
-    QElapsedTimer t;
-    t.start();
-    while (answers.answered() < 3 && t.elapsed() < 8000) QTest::qWait(10);
+    waitUntil([&] { return answers.answered() >= 3; });
     ASSERT_EQ(answers.answered(), 3);  // the two sizes and "Sceen Dimensions Saved"
     const Placed sized = placed(x, program, kMainMenu);
     ASSERT_TRUE(sized.window);

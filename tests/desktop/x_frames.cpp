@@ -13,23 +13,11 @@ namespace evu::test {
 namespace {
 Display* dpy(void* d) { return static_cast<Display*>(d); }
 
-// A property of 32-bit items of the given type, `count` of them, as Xlib hands them out.
+// A property of 32-bit items of the given type, exactly `count` of them.
 std::optional<std::vector<long>> property(Display* d, Window w, const char* name, Atom type, unsigned long count) {
-  const Atom prop = XInternAtom(d, name, True);
-  if (prop == 0) return std::nullopt;
-  Atom got = 0;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<std::vector<long>> out;
-  if (XGetWindowProperty(d, w, prop, 0, static_cast<long>(count), False, type, &got, &format, &n, &after, &data) ==
-          Success &&
-      got == type && format == 32 && n == count && data) {
-    const auto* v = reinterpret_cast<const long*>(data);
-    out = std::vector<long>(v, v + count);
-  }
-  if (data) XFree(data);
-  return out;
+  auto v = windowProperty32(d, w, name, type, static_cast<long>(count));
+  if (!v || v->size() != count) return std::nullopt;
+  return v;
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -115,9 +103,6 @@ std::optional<XFrame> XFrames::frameOf(unsigned long clientWindow) const {
   return f;
 }
 
-}  // namespace evu::test
-
-namespace evu::test {
 
 namespace {
 // The name of a window or, for a frame, of the first named window inside it.
@@ -210,55 +195,29 @@ QStringList XFrames::atomsOf(unsigned long window, const char* property) const {
   QStringList names;
   if (!display_ || window == 0) return names;
   Display* d = dpy(display_);
-  const Atom prop = XInternAtom(d, property, True);
-  if (prop == 0) return names;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, static_cast<Window>(window), prop, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_ATOM && format == 32 && data) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      char* name = XGetAtomName(d, atoms[i]);
+  if (const auto atoms = windowProperty32(d, static_cast<Window>(window), property, XA_ATOM, 64))
+    for (const long a : *atoms) {
+      char* name = XGetAtomName(d, static_cast<Atom>(a));
       if (name) {
         names << QString::fromLatin1(name);
         XFree(name);
       }
     }
-  }
-  if (data) XFree(data);
   return names;
 }
 
-}  // namespace evu::test
-
-namespace evu::test {
 
 namespace {
 // The client under `w` (itself, or a window the window manager put it in) that process
 // `pid` shows with `titlePart` in its title.
 unsigned long clientWithin(Display* d, Window w, qint64 pid, const QString& titlePart, int depth) {
-  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
-  if (pidAtom != 0) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool ours = false;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        type == XA_CARDINAL && format == 32 && count == 1 && data)
-      ours = *reinterpret_cast<const long*>(data) == pid;
-    if (data) XFree(data);
-    char* raw = nullptr;
-    if (ours && XFetchName(d, w, &raw) && raw) {
-      const bool named = QString::fromLocal8Bit(raw).contains(titlePart);
-      XFree(raw);
-      XWindowAttributes a{};
-      if (named && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
-    }
+  const auto pidOf = property(d, w, "_NET_WM_PID", XA_CARDINAL, 1);
+  char* raw = nullptr;
+  if (pidOf && (*pidOf)[0] == pid && XFetchName(d, w, &raw) && raw) {
+    const bool named = QString::fromLocal8Bit(raw).contains(titlePart);
+    XFree(raw);
+    XWindowAttributes a{};
+    if (named && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
   }
   if (depth <= 0) return 0;
   Window root = 0, parent = 0, *children = nullptr;
