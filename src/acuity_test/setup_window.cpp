@@ -214,12 +214,7 @@ void AcuitySetupWindow::fillScreen() {
   // The whole screen, the desktop's panels included: a window marked full-screen is one a
   // window manager puts above its panels while it has the keyboard (the grating and the
   // face are parts of it, see placeOnSetupWindow).
-  if (!(windowState() & Qt::WindowFullScreen)) {
-    const QSize s = ctx().screen ? ctx().screen->sizePx() : size();
-    setGeometry(0, 0, s.width(), s.height());
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-      setWindowState(windowState() | Qt::WindowFullScreen);
-  }
+  if (!(windowState() & Qt::WindowFullScreen)) coverScreen();
   update();
 }
 

@@ -186,9 +186,7 @@ FieldTestScreen::FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFacto
   run_->setHandlers({[this]() { Leave(); }, [this]() { Reload(); }, [this]() { finishTest(); },
                      [this]() { syncNotices(); }});
 
-  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
-  setGeometry(QRect(QPoint(0, 0), screenPx));
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) setWindowState(Qt::WindowFullScreen);
+  coverScreen();
   layoutCourt();
   command1_->setFocus(Qt::OtherFocusReason);
 }

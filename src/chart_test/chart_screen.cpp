@@ -109,10 +109,7 @@ ChartTestScreen::ChartTestScreen(AppContext& ctx, ChartEye eye)
   area_->resize(side, side);
   applyScheme();
 
-  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
-  setGeometry(QRect(QPoint(0, 0), screenPx));
-  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-    setWindowState(Qt::WindowFullScreen);
+  coverScreen();
 
   run_.moveBall(kBallStartX, kBallStartY);
 

@@ -161,9 +161,7 @@ RadialScreen::RadialScreen(AppContext& ctx) : Form(ctx, windowName()), run_(*ctx
   run_.start(courtSpec(), s.DeviationStepXDeg);
   showReadouts(true);
 
-  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
-  setGeometry(QRect(QPoint(0, 0), screenPx));
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) setWindowState(Qt::WindowFullScreen);
+  coverScreen();
 
   timerId_ = ctx.clock->every(kWheelTimerMs, [this]() { onTimer(); });
 }

@@ -6,6 +6,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -137,13 +138,13 @@ class PlacementKeeper : public QObject {
   static constexpr int kLongestWaitMs = 2000;
 
   bool framed() const { return !(form_->windowFlags() & Qt::FramelessWindowHint); }
-  QSize screen() const {
+  QRect screen() const {
     const AppContext& c = form_->ctx();
-    return c.screen ? c.screen->sizePx() : QSize(1024, 768);
+    return c.screen ? c.screen->screenRectPx() : QRect(0, 0, 1024, 768);
   }
   QRect freeArea() const {
     const AppContext& c = form_->ctx();
-    return c.screen ? c.screen->freeAreaPx() : QRect(QPoint(0, 0), screen());
+    return c.screen ? c.screen->freeAreaPx() : screen();
   }
   Clock* clock() const { return clock_; }
 
@@ -335,6 +336,16 @@ void Form::setDesignSizeTwips(double width, double height) {
 void Form::centreOnScreen() {
   if (!keeper_) keeper_ = new PlacementKeeper(this);
   keeper_->centre();
+}
+
+void Form::coverScreen() {
+  const QRect whole = ctx_.screen ? ctx_.screen->screenRectPx() : QRect(0, 0, 1024, 768);
+  // Made on the primary monitor, so that full-screen covers that one and no other.
+  if (QScreen* primary = QGuiApplication::primaryScreen(); primary && isWindow() && screen() != primary)
+    setScreen(primary);
+  setGeometry(whole);
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowFullScreen);
 }
 
 bool Form::event(QEvent* event) {

@@ -64,6 +64,9 @@ class Form : public QWidget {
   // windows keep the size they are given.
   void fitToScreenWhenCentred(QSize smallest) { fitFloor_ = smallest; }
   std::optional<QSize> screenFitFloor() const { return fitFloor_; }
+  // A test screen: the window covers the program's screen (the primary monitor) whole, at
+  // its place on the desktop, full-screen on a desktop so that it stands over the panels.
+  void coverScreen();
 
  protected:
   // Called when the window is asked to close (close box, Escape handlers calling

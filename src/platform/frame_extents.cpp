@@ -1,6 +1,7 @@
 #include "platform/frame_extents.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -13,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
 namespace evu {
 
@@ -27,6 +29,39 @@ Display* toolkitDisplay(const QWidget* window) {
 }
 
 Window idOf(const QWidget* window) { return static_cast<Window>(window->winId()); }
+
+// The X server counts the monitor's own pixels; the toolkit, on a scaled desktop, the
+// desktop's, each monitor's top-left corner the same in both.
+double scaleOf(const QWidget* window) {
+  const double r = window->devicePixelRatioF();
+  return r > 0 ? r : 1.0;
+}
+QPoint monitorOrigin(const QWidget* window) {
+  const QScreen* s = window->screen();
+  return s ? s->geometry().topLeft() : QPoint(0, 0);
+}
+QMargins toDesktopPixels(const QMargins& m, double r) {
+  if (r == 1.0) return m;
+  // Up to a whole pixel, so that a window placed for it keeps its frame whole.
+  const auto up = [r](int v) { return static_cast<int>(std::ceil(v / r - 1e-9)); };
+  return QMargins(up(m.left()), up(m.top()), up(m.right()), up(m.bottom()));
+}
+QRect toDesktopPixels(const QRect& native, const QWidget* window) {
+  const double r = scaleOf(window);
+  if (r == 1.0) return native;
+  const QPoint o = monitorOrigin(window);
+  const auto at = [r](int v, int origin) { return static_cast<int>(std::lround((v - origin) / r)) + origin; };
+  return QRect(QPoint(at(native.left(), o.x()), at(native.top(), o.y())),
+               QSize(static_cast<int>(std::lround(native.width() / r)), static_cast<int>(std::lround(native.height() / r))));
+}
+QRect toMonitorPixels(const QRect& desktop, const QWidget* window) {
+  const double r = scaleOf(window);
+  if (r == 1.0) return desktop;
+  const QPoint o = monitorOrigin(window);
+  const auto at = [r](int v, int origin) { return static_cast<int>(std::lround((v - origin) * r)) + origin; };
+  return QRect(QPoint(at(desktop.left(), o.x()), at(desktop.top(), o.y())),
+               QSize(static_cast<int>(std::lround(desktop.width() * r)), static_cast<int>(std::lround(desktop.height() * r))));
+}
 
 // Whether the running window manager lists `name` among what it supports.
 bool supported(Display* d, const char* name) {
@@ -58,7 +93,9 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* window) {
 #ifdef EVU_HAVE_X11
   Display* d = toolkitDisplay(window);
   if (!d) return std::nullopt;
-  return announcedFrameExtents(d, idOf(window));
+  const std::optional<QMargins> m = announcedFrameExtents(d, idOf(window));
+  if (!m) return std::nullopt;
+  return toDesktopPixels(*m, scaleOf(window));
 #else
   (void)window;
   return std::nullopt;
@@ -152,6 +189,7 @@ std::optional<QMargins> askedFrameExtents(const QWidget* window, int timeoutMs) 
   }
   XSelectInput(d, w, NoEventMask);
   XSync(d, True);  // nothing more of this window is waited for
+  if (answer) answer = toDesktopPixels(*answer, scaleOf(window));
   return answer;
 #else
   (void)window;
@@ -170,7 +208,7 @@ std::optional<ShownPlace> shownPlace(const QWidget* window) {
   int x = 0, y = 0;
   Window child = 0;
   if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
-  return ShownPlace{QRect(x, y, a.width, a.height), a.map_state == IsViewable};
+  return ShownPlace{toDesktopPixels(QRect(x, y, a.width, a.height), window), a.map_state == IsViewable};
 #else
   (void)window;
   return std::nullopt;
@@ -182,14 +220,15 @@ void noticeOwnPlace(const QWidget* window, const QRect& client) {
   Display* d = toolkitDisplay(window);
   if (!d) return;
   const Window w = idOf(window);
+  const QRect native = toMonitorPixels(client, window);
   XEvent e{};
   e.xconfigure.type = ConfigureNotify;
   e.xconfigure.event = w;
   e.xconfigure.window = w;
-  e.xconfigure.x = client.x();
-  e.xconfigure.y = client.y();
-  e.xconfigure.width = client.width();
-  e.xconfigure.height = client.height();
+  e.xconfigure.x = native.x();
+  e.xconfigure.y = native.y();
+  e.xconfigure.width = native.width();
+  e.xconfigure.height = native.height();
   e.xconfigure.border_width = 0;
   e.xconfigure.above = None;
   e.xconfigure.override_redirect = False;

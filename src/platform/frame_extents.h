@@ -36,7 +36,9 @@ std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWin
 std::optional<QMargins> askedFrameExtents(const QWidget* window, int timeoutMs);
 
 // Where the window's client area really is on the screen, as the X server has it, and
-// whether it is shown; nullopt when it cannot be read.
+// whether it is shown; nullopt when it cannot be read. The answers about a window of the
+// program's (frame, place) are in the desktop's pixels, as the toolkit places windows,
+// also on a scaled desktop.
 struct ShownPlace {
   QRect client;
   bool shown = false;

@@ -13,11 +13,11 @@ int keptIn(int start, int length, int low, int room) {
 }
 }  // namespace
 
-QPoint centredClientTopLeft(QSize screen, QRect freeArea, QSize client, QMargins frame, bool framed) {
+QPoint centredClientTopLeft(QRect screen, QRect freeArea, QSize client, QMargins frame, bool framed) {
   const int fw = client.width() + frame.left() + frame.right();
   const int fh = client.height() + frame.top() + frame.bottom();
-  int x = (screen.width() - fw) / 2;
-  int y = (screen.height() - fh) / 2;
+  int x = screen.left() + (screen.width() - fw) / 2;
+  int y = screen.top() + (screen.height() - fh) / 2;
   if (framed) {
     x = keptIn(x, fw, freeArea.left(), freeArea.width());
     y = keptIn(y, fh, freeArea.top(), freeArea.height());

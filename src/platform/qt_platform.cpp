@@ -6,7 +6,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace evu {
 
@@ -16,10 +18,42 @@ QString boxTitle(const QString& title) {
   return title.isEmpty() ? QString::fromLatin1(kApplicationTitle) : title;
 }
 
+// A box on the program's screen. Without a parent window, a box opens on the monitor
+// under the pointer; on a desktop of several monitors it is centred on the program's
+// screen instead (in the part its panels leave free) once it has sized itself, before it
+// is first shown. An input box asked for at a place of its own stands there, counted from
+// the screen's top-left corner.
+template <class Box>
+class ScreenBox : public Box {
+ public:
+  explicit ScreenBox(const ScreenInfo& screen) : screen_(screen) {}
+  void placeAt(QPoint topLeft) {
+    at_ = topLeft;
+    this->move(screen_.originPx() + topLeft);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Box::showEvent(event);
+    if (event->spontaneous() || at_ || QGuiApplication::screens().size() < 2) return;
+    const QRect free = screen_.freeAreaPx();
+    const QSize size = this->size();
+    const int x = std::clamp(free.x() + (free.width() - size.width()) / 2, free.left(),
+                             std::max(free.left(), free.right() + 1 - size.width()));
+    const int y = std::clamp(free.y() + (free.height() - size.height()) / 2, free.top(),
+                             std::max(free.top(), free.bottom() + 1 - size.height()));
+    this->move(x, y);
+  }
+
+ private:
+  const ScreenInfo& screen_;
+  std::optional<QPoint> at_;
+};
+
 }  // namespace
 
 MsgAnswer QtDialogs::message(const MessageRequest& r) {
-  QMessageBox box;
+  ScreenBox<QMessageBox> box(screen_);
   box.setWindowTitle(boxTitle(r.title));
   box.setTextFormat(Qt::PlainText);
   // Boxes join their lines with carriage returns; Qt wants line feeds.
@@ -59,7 +93,7 @@ MsgAnswer QtDialogs::message(const MessageRequest& r) {
 }
 
 std::optional<QString> QtDialogs::input(const InputRequest& r) {
-  QInputDialog dlg;
+  ScreenBox<QInputDialog> dlg(screen_);
   dlg.setWindowTitle(boxTitle(r.title));
   QString prompt = r.prompt;
   prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -69,7 +103,7 @@ std::optional<QString> QtDialogs::input(const InputRequest& r) {
   if (r.topLeftTwips) {
     const double tx = screen_.twipsPerPixelX() > 0 ? screen_.twipsPerPixelX() : 15.0;
     const double ty = screen_.twipsPerPixelY() > 0 ? screen_.twipsPerPixelY() : 15.0;
-    dlg.move(static_cast<int>(r.topLeftTwips->x() / tx), static_cast<int>(r.topLeftTwips->y() / ty));
+    dlg.placeAt(QPoint(static_cast<int>(r.topLeftTwips->x() / tx), static_cast<int>(r.topLeftTwips->y() / ty)));
   }
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return dlg.textValue();
@@ -133,13 +167,22 @@ QSize QtScreenInfo::sizePx() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().size() : QSize(1024, 768);
 }
+QPoint QtScreenInfo::originPx() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().topLeft() : QPoint(0, 0);
+}
 QRect QtScreenInfo::freeAreaPx() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return QRect(QPoint(0, 0), sizePx());
-  // In the screen's own coordinates, as the window places are; nothing outside the screen.
-  const QRect whole(QPoint(0, 0), s->geometry().size());
-  const QRect free = s->availableGeometry().translated(-s->geometry().topLeft()).intersected(whole);
+  // The primary monitor less the panels on it; nothing of another monitor.
+  const QRect whole = s->geometry();
+  const QRect free = s->availableGeometry().intersected(whole);
   return free.isEmpty() ? whole : free;
+}
+double QtScreenInfo::devicePixelRatio() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const double r = s ? s->devicePixelRatio() : 1.0;
+  return r > 0 ? r : 1.0;
 }
 
 double QtScreenInfo::twipsPerPixelX() const {

@@ -69,7 +69,9 @@ class LinuxSystemShell : public SystemShell {
 class QtScreenInfo : public ScreenInfo {
  public:
   QSize sizePx() const override;
+  QPoint originPx() const override;
   QRect freeAreaPx() const override;
+  double devicePixelRatio() const override;
   double twipsPerPixelX() const override;
   double twipsPerPixelY() const override;
 };

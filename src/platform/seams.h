@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -123,16 +124,34 @@ class SystemShell {
 };
 
 // ---- the screen -------------------------------------------------------------------------
+// The program's screen is the desktop's primary monitor, whole: its windows are centred on
+// it and its test screens cover it, whatever other monitors the desktop has. Places are in
+// the desktop's coordinates, where the primary monitor need not start at 0,0.
+//
+// Sizes are in the desktop's (logical) pixels, which menus, dialogs and results windows are
+// laid out in, so that they follow the desktop's scaling. A scaled desktop shows each of
+// them on devicePixelRatio() of the monitor's own (device) pixels; the test screens work
+// out and draw their stimuli in device pixels, as the same monitor shows them unscaled.
 class ScreenInfo {
  public:
   virtual ~ScreenInfo() = default;
   virtual QSize sizePx() const = 0;
+  // The monitor's top-left corner in the desktop's coordinates.
+  virtual QPoint originPx() const { return QPoint(0, 0); }
   // The part of the screen that the desktop's panels leave to windows (the whole screen
-  // where there are none), in pixels.
-  virtual QRect freeAreaPx() const { return QRect(QPoint(0, 0), sizePx()); }
+  // where there are none), in the desktop's coordinates: within screenRectPx().
+  virtual QRect freeAreaPx() const { return screenRectPx(); }
   // Twips (1/1440 inch) per pixel, from the screen's logical resolution.
   virtual double twipsPerPixelX() const = 0;
   virtual double twipsPerPixelY() const = 0;
+  // Device pixels per pixel of the desktop: 1 on an unscaled desktop.
+  virtual double devicePixelRatio() const { return 1.0; }
+  QRect screenRectPx() const { return QRect(originPx(), sizePx()); }
+  // The monitor's own pixels.
+  QSize deviceSizePx() const {
+    const double r = devicePixelRatio() > 0 ? devicePixelRatio() : 1.0;
+    return QSize(static_cast<int>(std::lround(sizePx().width() * r)), static_cast<int>(std::lround(sizePx().height() * r)));
+  }
   double widthTwips() const { return sizePx().width() * twipsPerPixelX(); }
   double heightTwips() const { return sizePx().height() * twipsPerPixelY(); }
 };

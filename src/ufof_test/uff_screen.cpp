@@ -120,9 +120,7 @@ UffTestScreen::UffTestScreen(AppContext& ctx) : Form(ctx, windowName()), run_(ct
   run_.onReload = [this]() { Reload(); };
   run_.onTestEnded = [this]() { finishTest(); };
 
-  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
-  setGeometry(QRect(QPoint(0, 0), screenPx));
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) setWindowState(Qt::WindowFullScreen);
+  coverScreen();
   layout();
   placeControlsForEye();
   if (s.BallCursorOn == -1) ChangeCursor();

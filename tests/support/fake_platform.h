@@ -154,12 +154,16 @@ class FakeShell : public SystemShell {
 class FakeScreen : public ScreenInfo {
  public:
   QSize sizePx() const override { return size; }
-  QRect freeAreaPx() const override { return freeArea.isValid() ? freeArea : QRect(QPoint(0, 0), size); }
+  QPoint originPx() const override { return origin; }
+  QRect freeAreaPx() const override { return freeArea.isValid() ? freeArea : QRect(origin, size); }
   double twipsPerPixelX() const override { return twips; }
   double twipsPerPixelY() const override { return twips; }
+  double devicePixelRatio() const override { return ratio; }
   QSize size{1920, 1080};
-  QRect freeArea;  // the whole screen while not set
+  QPoint origin{0, 0};  // the primary monitor's top-left on the desktop
+  QRect freeArea;       // the whole screen while not set
   double twips = 15.0;
+  double ratio = 1.0;  // device pixels per desktop pixel
 };
 
 class FakeApp : public AppControl {
