@@ -710,6 +710,51 @@ void CanvasView::setCanvas(const Canvas* canvas) {
   update();
 }
 
+DeviceCover deviceCover(const QRect& deviceRect, double ratio) {
+  if (!(ratio > 0) || ratio == 1.0) return {deviceRect, QPointF()};
+  const int left = static_cast<int>(std::floor(deviceRect.left() / ratio));
+  const int top = static_cast<int>(std::floor(deviceRect.top() / ratio));
+  const int right = static_cast<int>(std::ceil((deviceRect.left() + deviceRect.width()) / ratio));
+  const int bottom = static_cast<int>(std::ceil((deviceRect.top() + deviceRect.height()) / ratio));
+  return {QRect(left, top, std::max(0, right - left), std::max(0, bottom - top)),
+          QPointF(deviceRect.left() - left * ratio, deviceRect.top() - top * ratio)};
+}
+
+void CanvasView::setDeviceMapping(double ratio, QPointF offset) {
+  ratio_ = ratio > 0 ? ratio : 1.0;
+  offset_ = offset;
+  // Beyond the canvas the parent's background shows, so the view no longer paints every
+  // one of its pixels itself.
+  setAttribute(Qt::WA_OpaquePaintEvent, !deviceMapped());
+  update();
+}
+
+void CanvasView::coverDeviceRect(const QRect& deviceRect, double ratio) {
+  const DeviceCover c = deviceCover(deviceRect, ratio);
+  setGeometry(c.widget);
+  setDeviceMapping(ratio, c.offset);
+}
+
+QPointF CanvasView::canvasPoint(const QPointF& viewPoint) const { return viewPoint * ratio_ - offset_; }
+
+QRect CanvasView::viewRectOf(const QRect& canvasRect) const {
+  if (!deviceMapped() || canvasRect.isEmpty()) return canvasRect;
+  const double l = (canvasRect.left() + offset_.x()) / ratio_, t = (canvasRect.top() + offset_.y()) / ratio_;
+  const double r = (canvasRect.left() + canvasRect.width() + offset_.x()) / ratio_;
+  const double b = (canvasRect.top() + canvasRect.height() + offset_.y()) / ratio_;
+  const int left = static_cast<int>(std::floor(l)), top = static_cast<int>(std::floor(t));
+  return QRect(left, top, static_cast<int>(std::ceil(r)) - left, static_cast<int>(std::ceil(b)) - top);
+}
+
+QRect CanvasView::canvasRectOf(const QRect& viewRect) const {
+  if (!deviceMapped()) return viewRect;
+  const double l = viewRect.left() * ratio_ - offset_.x(), t = viewRect.top() * ratio_ - offset_.y();
+  const double r = (viewRect.left() + viewRect.width()) * ratio_ - offset_.x();
+  const double b = (viewRect.top() + viewRect.height()) * ratio_ - offset_.y();
+  const int left = static_cast<int>(std::floor(l + 1e-9)), top = static_cast<int>(std::floor(t + 1e-9));
+  return QRect(left, top, static_cast<int>(std::ceil(r - 1e-9)) - left, static_cast<int>(std::ceil(b - 1e-9)) - top);
+}
+
 int CanvasView::addShape(ShapePainter painter) {
   shapes_.push_back(Shape{QRect(), false, std::move(painter)});
   return static_cast<int>(shapes_.size()) - 1;
@@ -729,20 +774,20 @@ void CanvasView::moveShape(int id, const QRect& rect) {
   if (!validId(id)) return;
   Shape& s = shapes_[id];
   if (s.visible && s.rect == rect) return;
-  if (s.visible) update(s.rect);
+  if (s.visible) update(viewRectOf(s.rect));
   s.rect = rect;
   s.visible = true;
-  update(rect);
+  update(viewRectOf(rect));
 }
 
 void CanvasView::setShapeVisible(int id, bool visible) {
   if (!validId(id) || shapes_[id].visible == visible) return;
   shapes_[id].visible = visible;
-  update(shapes_[id].rect);
+  update(viewRectOf(shapes_[id].rect));
 }
 
 void CanvasView::repaintShape(int id) {
-  if (validId(id) && shapes_[id].visible) update(shapes_[id].rect);
+  if (validId(id) && shapes_[id].visible) update(viewRectOf(shapes_[id].rect));
 }
 
 QRect CanvasView::shapeRect(int id) const { return validId(id) ? shapes_[id].rect : QRect(); }
@@ -779,6 +824,21 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   lastPaint_ = event->region();
   QPainter p(this);
   const QImage* image = canvas_ && !canvas_->image().isNull() ? &canvas_->image() : nullptr;
+  if (deviceMapped()) {
+    // Canvas pixels one to one on device pixels: the painter's own scale undone, the
+    // canvas shifted by its offset. Only the canvas is drawn; the parent shows beyond it.
+    p.setWorldTransform(QTransform(1 / ratio_, 0, 0, 1 / ratio_, offset_.x() / ratio_, offset_.y() / ratio_));
+    const QRect whole = image ? image->rect() : QRect(QPoint(0, 0), size() * ratio_);
+    for (const QRect& r : event->region()) {
+      const QRect area = canvasRectOf(r).intersected(whole);
+      if (area.isEmpty()) continue;
+      bool underShape = false;
+      for (const Shape& s : shapes_) underShape = underShape || (s.visible && s.rect.intersects(area));
+      if (!underShape && image) p.drawImage(area.topLeft(), *image, area);
+      else p.drawImage(area.topLeft(), composePart(area));
+    }
+    return;
+  }
   for (const QRect& r : event->region()) {
     bool underShape = false;
     for (const Shape& s : shapes_) underShape = underShape || (s.visible && s.rect.intersects(r));

@@ -213,6 +213,13 @@ class Canvas {
 //
 // Paint has no side effects: the region of the last paint is only recorded, for tests
 // (`lastPaintRegion()`). Never draw into the canvas from a paint handler.
+//
+// Device pixels: on a scaled desktop a test screen works out its canvas in the monitor's
+// own pixels, `ratio` of them to a pixel of the view, and the view shows each canvas pixel
+// on one device pixel, at a place of whole device pixels (`setDeviceMapping`). Shape
+// rectangles are then in canvas pixels too. The view is placed to cover the canvas
+// (`coverDeviceRect`); what it covers beyond the canvas shows its parent's background.
+// With the ratio 1 and no offset (the default) canvas pixels are the view's.
 class CanvasView : public QWidget {
   Q_OBJECT
  public:
@@ -225,6 +232,19 @@ class CanvasView : public QWidget {
 
   // The canvas whose image is shown (nullptr: the view shows black). Repaints all.
   void setCanvas(const Canvas* canvas);
+  // `ratio` canvas (device) pixels to a pixel of the view; the canvas's top-left corner
+  // `offset` device pixels right of and below the view's. Repaints all.
+  void setDeviceMapping(double ratio, QPointF offset);
+  double deviceRatio() const { return ratio_; }
+  QPointF deviceOffset() const { return offset_; }
+  // Places the view over `deviceRect`, given in device pixels of its parent (whose
+  // top-left corner stands on a whole device pixel: the window itself, or a part of it
+  // placed so), and maps the canvas onto that rectangle.
+  void coverDeviceRect(const QRect& deviceRect, double ratio);
+  // A place in the view (its own pixels, as mouse events give it) in canvas pixels.
+  QPointF canvasPoint(const QPointF& viewPoint) const;
+  // The view's pixels that show the canvas pixels of `canvasRect`.
+  QRect viewRectOf(const QRect& canvasRect) const;
   const Canvas* canvas() const { return canvas_; }
   // The canvas image was drawn anew: repaints the whole view.
   void pictureChanged() { update(); }
@@ -265,9 +285,24 @@ class CanvasView : public QWidget {
   // The canvas image from `area` (view pixels), with the visible shapes drawn on it.
   QImage composePart(const QRect& area) const;
 
+  bool deviceMapped() const { return ratio_ != 1.0 || !offset_.isNull(); }
+  // The canvas pixels the view's pixels of `viewRect` show (whole pixels, rounded out).
+  QRect canvasRectOf(const QRect& viewRect) const;
+
   const Canvas* canvas_ = nullptr;
   std::vector<Shape> shapes_;
   QRegion lastPaint_;
+  double ratio_ = 1.0;
+  QPointF offset_;
 };
+
+// The rectangle of whole pixels of a widget that covers `deviceRect` (device pixels) at
+// `ratio` device pixels to the widget's pixel, and the device pixels from its top-left
+// corner to the rectangle's.
+struct DeviceCover {
+  QRect widget;
+  QPointF offset;
+};
+DeviceCover deviceCover(const QRect& deviceRect, double ratio);
 
 }  // namespace evu
