@@ -23,9 +23,10 @@ PACKAGES=(cmake g++ make pkg-config
           libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation2)
 # The tests of the windows on a desktop: a virtual X server and the window managers they
-# are placed under (xfwm4 keeps its settings in a service on a session bus).
+# are placed under (xfwm4 keeps its settings in a service on a session bus); xrandr and
+# xrdb make a desktop of two monitors and a scaled one.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon)
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,26 +3,56 @@
 #   run_under_wm.sh WM WIDTHxHEIGHT PROGRAM [ARGS...]
 # WM is the window manager's command (openbox, xfwm4, metacity, icewm). Both are ended
 # when the program ends.
+# The desktop can be set up further, as a clinic's may be:
+#   DESKTOP_MONITORS="LEFT:1366x768+0+0 *RIGHT:1920x1080+1366+0"
+#       the screen split into monitors (RANDR), the one marked * the primary;
+#   DESKTOP_DPI=192   the desktop scaled (the X resource Xft.dpi, 96 unscaled);
+#   DESKTOP_PANEL=tint2   a panel started beside the window manager.
+# The program is told the primary monitor, in the X server's pixels, as
+# EVU_TEST_PRIMARY=x,y,width,height (the whole screen without DESKTOP_MONITORS).
 set -euo pipefail
 wm=$1 size=$2
 shift 2
-for tool in Xvfb "$wm"; do
+needed=(Xvfb "$wm")
+if [ -n "${DESKTOP_MONITORS:-}" ]; then needed+=(xrandr); fi
+if [ -n "${DESKTOP_DPI:-}" ]; then needed+=(xrdb); fi
+if [ -n "${DESKTOP_PANEL:-}" ]; then needed+=("$DESKTOP_PANEL"); fi
+for tool in "${needed[@]}"; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
 home=$(mktemp -d)
 cleanup() {
   # The window manager runs in a process group of its own, with what it started.
+  [ -n "${panel_pid:-}" ] && kill -- "-$panel_pid" 2>/dev/null || true
   [ -n "${wm_pid:-}" ] && kill -- "-$wm_pid" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$home"
 }
 trap cleanup EXIT
-# The server picks a free display number and writes it to the pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp -dpi 96 2>"$home/xvfb.log")
+# The server picks a free display number and writes it to the pipe. It keeps what is set
+# on it (the desktop's resources) when its clients come and go.
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp -noreset -dpi 96 2>"$home/xvfb.log")
 x_pid=$!
 read -r -t 20 number <&3 || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
+primary="0,0,${size%x*},${size#*x}"
+if [ -n "${DESKTOP_MONITORS:-}" ]; then
+  # Each monitor its place on the screen; the primary one takes the server's only output,
+  # the others none (monitors of a screen shared out, as xrandr --setmonitor makes them).
+  for m in $DESKTOP_MONITORS; do
+    name=${m%%:*} geom=${m#*:}
+    w=${geom%%x*} rest=${geom#*x}
+    h=${rest%%+*} pos=${rest#*+}
+    x=${pos%%+*} y=${pos#*+}
+    output=none
+    if [ "${name#\*}" != "$name" ]; then output=screen primary="$x,$y,$w,$h"; fi
+    # Millimetres as at 96 dpi.
+    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
+  done
+fi
+export EVU_TEST_PRIMARY="$primary"
+if [ -n "${DESKTOP_DPI:-}" ]; then echo "Xft.dpi: $DESKTOP_DPI" | xrdb -merge; fi
 # The window manager's settings and the desktop's caches go to a folder of this run.
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -35,6 +65,10 @@ case "$wm" in
   *) setsid "$wm" >"$home/wm.log" 2>&1 </dev/null & ;;
 esac
 wm_pid=$!
+if [ -n "${DESKTOP_PANEL:-}" ]; then
+  setsid "$DESKTOP_PANEL" >"$home/panel.log" 2>&1 </dev/null &
+  panel_pid=$!
+fi
 set +e
 "$@"
 rc=$?
