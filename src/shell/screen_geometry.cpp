@@ -51,4 +51,26 @@ QSizeF RSZForm(ShellState& s, const ScreenInfo& screen) {
   return QSizeF(static_cast<float>(w * 0.6 * s.TwipsPerMmX), static_cast<float>(h * 0.87 * s.TwipsPerMmY));
 }
 
+TestScreenPixels testScreenPixels(const ShellState& s, const ScreenInfo* screen) {
+  TestScreenPixels t;
+  t.ratio = screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1.0;
+  if (t.ratio == 1.0) {
+    t.screen = screen ? screen->sizePx() : QSize(1024, 768);
+    t.widthPx = s.ScreenWidthPx;
+    t.heightPx = s.ScreenHeightPx;
+    t.pxPerMmX = s.PxPerMmX;
+    t.pxPerMmY = s.PxPerMmY;
+    return t;
+  }
+  // As RSZForm on the unscaled monitor: its width in twips over its twips per pixel.
+  t.screen = screen->deviceSizePx();
+  const double tppX = roundHalfEven(screen->twipsPerPixelX());
+  const double tppY = roundHalfEven(screen->twipsPerPixelY());
+  t.widthPx = tppX > 0 ? static_cast<float>(std::floor(roundHalfEven(t.screen.width() * screen->twipsPerPixelX()) / tppX)) : 0.0f;
+  t.heightPx = tppY > 0 ? static_cast<float>(std::floor(roundHalfEven(t.screen.height() * screen->twipsPerPixelY()) / tppY)) : 0.0f;
+  t.pxPerMmX = s.ScreenWidthMm > 0 ? t.widthPx / static_cast<double>(s.ScreenWidthMm) : 0.0;
+  t.pxPerMmY = s.ScreenHeightMm > 0 ? t.heightPx / static_cast<double>(s.ScreenHeightMm) : 0.0;
+  return t;
+}
+
 }  // namespace evu

@@ -2,6 +2,7 @@
 // Screen geometry and testing distance. The tests divide the shorter side of the test
 // screen into 80 degrees of visual angle, so half of it subtends 40 degrees at the
 // testing distance.
+#include <QSize>
 #include <QSizeF>
 
 #include "common/shared_state.h"
@@ -24,5 +25,18 @@ double testingDistanceCm(double shortSideMm);
 // ScreenHeightMm (both at least 250) and the screen, and returns the main menu's size
 // in twips: 60% of the screen width by 87% of its height.
 QSizeF RSZForm(ShellState& s, const ScreenInfo& screen);
+
+// The screen geometry the test screens work their stimuli out in: that of the same monitor
+// unscaled, in its own (device) pixels, so that a scaled desktop shows every stimulus
+// pixel for pixel as the unscaled one does. Twips convert to these pixels at the screen's
+// twips per pixel, as on the unscaled monitor. On an unscaled desktop these are the shared
+// state's own values (the main menu derived them from the same screen).
+struct TestScreenPixels {
+  double ratio = 1.0;  // device pixels per pixel of the desktop
+  QSize screen;        // the monitor, in device pixels
+  float widthPx = 0, heightPx = 0;    // ScreenWidthPx, ScreenHeightPx
+  double pxPerMmX = 0, pxPerMmY = 0;  // PxPerMmX, PxPerMmY
+};
+TestScreenPixels testScreenPixels(const ShellState& s, const ScreenInfo* screen);
 
 }  // namespace evu

@@ -50,6 +50,34 @@ TEST(ScreenGeometry, RSZFormDerivesTheGeometry) {
   EXPECT_EQ(portrait.ScreenShortLongRatio, 0.5);
 }
 
+// The test screens' pixels on a scaled desktop: the same monitor's own pixels, as it has
+// them unscaled; on an unscaled desktop the state's values.
+TEST(ScreenGeometry, TestScreenPixelsAreThoseOfTheUnscaledMonitor) {
+  struct Case {
+    QSize desktop;  // the monitor in the desktop's pixels
+    double ratio;
+    QSize device;
+  } cases[] = {{{3840, 2160}, 1.0, {3840, 2160}}, {{1920, 1080}, 2.0, {3840, 2160}}, {{2560, 1440}, 1.5, {3840, 2160}}};
+  for (const Case& c : cases) {
+    ShellState s;
+    s.ScreenWidthMm = 600;
+    s.ScreenHeightMm = 340;
+    test::FakeScreen screen;
+    screen.size = c.desktop;
+    screen.ratio = c.ratio;
+    RSZForm(s, screen);
+    const TestScreenPixels t = testScreenPixels(s, &screen);
+    EXPECT_EQ(t.ratio, c.ratio);
+    EXPECT_EQ(t.screen, c.device) << c.ratio;
+    EXPECT_EQ(t.widthPx, 3840.0f) << c.ratio;
+    EXPECT_EQ(t.heightPx, 2160.0f) << c.ratio;
+    EXPECT_DOUBLE_EQ(t.pxPerMmX, 3840.0 / 600) << c.ratio;
+    EXPECT_DOUBLE_EQ(t.pxPerMmY, 2160.0 / 340) << c.ratio;
+    // The desktop's own geometry, which the menus and results windows use, is scaled.
+    EXPECT_EQ(s.ScreenHeightPx, static_cast<float>(c.desktop.height()));
+  }
+}
+
 namespace {
 struct TdistFixture : ::testing::Test {
   FakePlatform p;
