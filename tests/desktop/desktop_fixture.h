@@ -80,19 +80,21 @@ inline std::optional<XFrame> settled(XFrames& x, QWidget* window) {
   return settledClient(x, w->winId(), [w]() { return !w; });
 }
 
-// The window's frame is centred on the screen, and whole in the part of it that the
-// desktop's panels leave free: moved in from an edge it would cover. A window larger than
+// The window's frame is centred on the program's screen (the primary monitor), and whole
+// in the part of it that the desktop's panels leave free: moved in from an edge it would cover. A window larger than
 // that part keeps its title bar and left border in it, at its top and left edges. Centred
 // allows the halves of odd sizes; the free part's top edge allows nothing.
 inline ::testing::AssertionResult centredWhole(const XFrame& f, const XFrames& x) {
   constexpr int kSlackPx = 2;
-  const QSize screen = x.screenSize();
+  const QRect screen = x.screenRect();
   const QRect free = x.freeArea();
   const auto want = [](int centred, int length, int low, int room) {
     return length >= room ? low : std::clamp(centred, low, low + room - length);
   };
-  const int wantX = want((screen.width() - f.frame.width()) / 2, f.frame.width(), free.x(), free.width());
-  const int wantY = want((screen.height() - f.frame.height()) / 2, f.frame.height(), free.y(), free.height());
+  const int wantX =
+      want(screen.x() + (screen.width() - f.frame.width()) / 2, f.frame.width(), free.x(), free.width());
+  const int wantY =
+      want(screen.y() + (screen.height() - f.frame.height()) / 2, f.frame.height(), free.y(), free.height());
   const bool fits = f.frame.width() <= free.width() && f.frame.height() <= free.height();
   const int slackY = f.frame.height() >= free.height() ? 0 : kSlackPx;
   if ((fits && !free.contains(f.frame)) || f.frame.y() < free.y() || f.frame.x() < free.x() ||
@@ -138,14 +140,14 @@ class BoxAnswerer : public QObject {
 
 // A program folder as the installation lays it out, with the screen size entered.
 struct ProgramFolder {
-  explicit ProgramFolder(bool withScreenSize) {
+  explicit ProgramFolder(bool withScreenSize, int widthMm = 530, int heightMm = 300) {
     QDir d(dir.path());
     d.mkpath(QStringLiteral("Testfiles"));
     d.mkpath(QStringLiteral("work"));
     if (withScreenSize) {
       ShellState s;
-      s.ScreenWidthMm = 530;
-      s.ScreenHeightMm = 300;
+      s.ScreenWidthMm = widthMm;
+      s.ScreenHeightMm = heightMm;
       s.HospitalName = QStringLiteral("Eye Clinic");
       QFile f(d.filePath(QString::fromLatin1(kSettingsFileName)));
       if (f.open(QIODevice::WriteOnly)) f.write(settingsFileBytes(s));

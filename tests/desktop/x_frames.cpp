@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <QStringList>
 #include <vector>
 
 #include "platform/frame_extents.h"
@@ -38,8 +39,16 @@ QSize XFrames::screenSize() const {
   return QSize(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
 }
 
-QRect XFrames::freeArea() const {
+QRect XFrames::screenRect() const {
   const QRect whole(QPoint(0, 0), screenSize());
+  const QStringList v = qEnvironmentVariable("EVU_TEST_PRIMARY").split(QLatin1Char(','));
+  if (v.size() != 4) return whole;
+  const QRect primary(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+  return primary.isValid() ? primary.intersected(whole) : whole;
+}
+
+QRect XFrames::freeArea() const {
+  const QRect whole = screenRect();
   if (!display_) return whole;
   Display* d = dpy(display_);
   const auto v = property(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL, 4);
@@ -235,6 +244,13 @@ unsigned long XFrames::clientOf(qint64 pid, const QString& titlePart) const {
   Display* d = dpy(display_);
   XSync(d, False);
   return clientWithin(d, DefaultRootWindow(d), pid, titlePart, 4);
+}
+
+void XFrames::movePointer(const QPoint& at) const {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, at.x(), at.y());
+  XSync(d, False);
 }
 
 }  // namespace evu::test

@@ -36,9 +36,13 @@ class XFrames {
   XFrames& operator=(const XFrames&) = delete;
 
   bool connected() const { return display_ != nullptr; }
+  // The X server's whole screen: every monitor.
   QSize screenSize() const;
-  // The part of the screen the desktop's panels leave free (_NET_WORKAREA), the whole
-  // screen where the window manager names none.
+  // The primary monitor, where the program's windows belong: as the run set it up
+  // (run_under_wm.sh tells it in EVU_TEST_PRIMARY), the whole screen where it did not.
+  QRect screenRect() const;
+  // The part of the primary monitor the desktop's panels leave free (_NET_WORKAREA), the
+  // whole monitor where the window manager names none.
   QRect freeArea() const;
   // The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK), empty
   // when none runs yet.
@@ -61,6 +65,8 @@ class XFrames {
   // The shown client window of process `pid` (its _NET_WM_PID) whose title holds
   // `titlePart`, 0 when there is none yet: a window of another program run.
   unsigned long clientOf(qint64 pid, const QString& titlePart) const;
+  // Puts the mouse pointer at `at` (root coordinates), as an examiner's hand would.
+  void movePointer(const QPoint& at) const;
 
  private:
   void* display_ = nullptr;
