@@ -11,6 +11,7 @@
 
 #include "bsv_test/field_help.h"
 #include "shell/leave_rules.h"
+#include "shell/screen_geometry.h"
 #include "platform/caption_fit.h"
 
 namespace evu {
@@ -195,11 +196,13 @@ FieldScreenMemory& FieldTestScreen::memory() { return state().*kind_.memory; }
 
 void FieldTestScreen::layoutCourt() {
   const SharedState& s = state();
-  QSize screenPx(static_cast<int>(std::lround(s.ScreenWidthPx)), static_cast<int>(std::lround(s.ScreenHeightPx)));
-  if (screenPx.width() <= 0 || screenPx.height() <= 0)
-    screenPx = ctx().screen ? ctx().screen->sizePx() : size();
+  // The court, its grid and the ball are worked out in the monitor's own pixels and shown
+  // one to one, so that a scaled desktop shows them as the same monitor does unscaled.
+  const TestScreenPixels t = testScreenPixels(s, ctx().screen);
+  QSize screenPx(static_cast<int>(std::lround(t.widthPx)), static_cast<int>(std::lround(t.heightPx)));
+  if (screenPx.width() <= 0 || screenPx.height() <= 0) screenPx = ctx().screen ? t.screen : size();
   const FieldCourt geom = fieldCourtFor(screenPx);
-  court_->setGeometry(geom.rect);
+  court_->coverDeviceRect(geom.rect, t.ratio);
   if (canvas_.size() != geom.size() || court_geom_.rect != geom.rect) {
     court_geom_ = geom;
     run_->setCourt(geom);

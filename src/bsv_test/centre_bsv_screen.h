@@ -8,7 +8,8 @@
 // ball's old and new square. The run itself lives in a run policy on the shared ball
 // engine (CentreBsvRun, DiplopiaRun); the screen lays out the controls, routes keys and
 // clicks, applies the options before the test (each by reloading itself) and shows the
-// notices. The two screens differ only in their run, their captions and places, their
+// notices. The court, its grid and the ball are in the monitor's own (device) pixels, as
+// the same monitor has them unscaled; the controls follow the desktop's scaling. The two screens differ only in their run, their captions and places, their
 // help and where they leave to: FieldScreenKind says which.
 #include <QFont>
 #include <QPointer>
@@ -122,7 +123,7 @@ class FieldTestScreen : public Form {
   QLabel* firstPointNotice() const { return firstLabel_; }  // null on CentreBSVL
   QLabel* everyOtherNotice() const { return label3_; }
   const Canvas& canvas() const { return canvas_; }
-  // The ball's square on the court (view pixels).
+  // The ball's square on the court, in court (device) pixels.
   QRect ballRectPx() const;
 
   // The colour dialog; tests put a scripted one in its place.

@@ -12,7 +12,8 @@ namespace evu {
 class Canvas;
 
 // The court: as high as the screen, 1.25 times as wide, centred on the screen (it may
-// reach past the screen's sides on a narrow screen). Sizes in whole pixels.
+// reach past the screen's sides on a narrow screen). Sizes in whole pixels of the test
+// screen: the monitor's own, as the unscaled monitor has them.
 struct FieldCourt {
   QRect rect;       // on the screen window
   float maxX = 0;   // the run's right limit: scale width - 1

@@ -8,6 +8,7 @@
 
 #include "common/number_text.h"
 #include "shell/leave_rules.h"
+#include "shell/screen_geometry.h"
 
 namespace evu {
 
@@ -139,21 +140,26 @@ UffTestScreen::~UffTestScreen() {
 
 void UffTestScreen::layout() {
   const SharedState& s = state();
-  int side = static_cast<int>(std::lround(s.ScreenHeightPx));
-  if (side <= 0) side = ctx().screen ? ctx().screen->sizePx().height() : height();
+  // The court, its background and the ball are worked out in the monitor's own pixels and
+  // shown one to one, so that a scaled desktop shows them as the same monitor does
+  // unscaled.
+  const ScreenInfo* screen = ctx().screen;
+  const TestScreenPixels t = testScreenPixels(s, screen);
+  int side = static_cast<int>(std::lround(t.heightPx));
+  if (side <= 0) side = screen ? t.screen.height() : height();
   const bool newcastle = s.UFOFMode == QLatin1String("NC");
   // The screen's width and pixels per millimetre, taken here and never written back:
   // other windows read the shared screen geometry.
-  float screenWidth = ctx().screen ? uffScreenWidthPx(ctx().screen->widthTwips(), ctx().screen->twipsPerPixelX())
-                                   : static_cast<float>(width());
+  float screenWidth = screen ? uffScreenWidthPx(t.screen.width() * screen->twipsPerPixelX(), screen->twipsPerPixelX())
+                             : static_cast<float>(width());
   double pxPerMm = s.ScreenWidthMm > 0 ? screenWidth / s.ScreenWidthMm : 0;
-  if (newcastle && s.ScreenWidthPx > 0 && s.PxPerMmX > 0) {
-    screenWidth = s.ScreenWidthPx;
-    pxPerMm = s.PxPerMmX;
+  if (newcastle && t.widthPx > 0 && t.pxPerMmX > 0) {
+    screenWidth = t.widthPx;
+    pxPerMm = t.pxPerMmX;
   }
   placement_ = placeUffCourt(screenWidth, pxPerMm, s.IPDMm, static_cast<int>(std::lround(s.BallSizePx)),
                              run_.rightEye(), side);
-  court_->setGeometry(static_cast<int>(std::lround(placement_.left)), 0, side, side);
+  court_->coverDeviceRect(QRect(static_cast<int>(std::lround(placement_.left)), 0, side, side), t.ratio);
   canvas_.resize(QSize(side, side));
   const QColor back = colourOf(s.UfofScreen.CourtBackColor);
   const bool hidden = s.FieldLinesHidden == -1;

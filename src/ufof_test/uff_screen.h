@@ -7,7 +7,9 @@
 // moves over it as a CanvasView shape, so a step repaints only the ball's old and new
 // square. The run lives in UffRun (on the shared ball engine); this window asks for the
 // interpupillary distance when none is held, lays out the controls for the eye, routes
-// keys and clicks, applies the options before the test and shows the notices.
+// keys and clicks, applies the options before the test and shows the notices. The court,
+// its background and the ball are in the monitor's own (device) pixels, as the same
+// monitor has them unscaled; the controls follow the desktop's scaling.
 //
 // Every option that changes the layout reloads the screen through the window router
 // (the window closes and a new one loads); what survives a reload is in the shared state.
