@@ -9,8 +9,9 @@
 // engine (CentreBsvRun, DiplopiaRun); the screen lays out the controls, routes keys and
 // clicks, applies the options before the test (each by reloading itself) and shows the
 // notices. The court, its grid and the ball are in the monitor's own (device) pixels, as
-// the same monitor has them unscaled; the controls follow the desktop's scaling. The two screens differ only in their run, their captions and places, their
-// help and where they leave to: FieldScreenKind says which.
+// the same monitor has them unscaled; the controls follow the desktop's scaling. The two
+// screens differ only in their run, their captions and places, their help and where they
+// leave to: FieldScreenKind says which.
 #include <QFont>
 #include <QPointer>
 #include <QRect>
