@@ -30,7 +30,11 @@ ChartTestArea::ChartTestArea(ChartTestScreen* screen) : CanvasView(screen), scre
   setMouseTracking(true);
 }
 
-void ChartTestArea::mouseMoveEvent(QMouseEvent* e) { screen_->onMouseMove(e->position().toPoint()); }
+void ChartTestArea::mouseMoveEvent(QMouseEvent* e) {
+  // Unscaled the pointer's place is taken to the whole pixel; scaled, its place in the
+  // desktop's pixels is kept as it is, so that it names the device pixel under it.
+  screen_->onMouseMove(deviceRatio() == 1.0 ? QPointF(e->position().toPoint()) : e->position());
+}
 
 void ChartTestArea::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
@@ -105,8 +109,10 @@ ChartTestScreen::ChartTestScreen(AppContext& ctx, ChartEye eye)
   help_->viewport()->installEventFilter(this);
 
   // Load: the test area is a square as high as the screen, in the option's colours.
-  const int side = std::max(1, static_cast<int>(state().ScreenHeightPx));
-  area_->resize(side, side);
+  pixels_ = testScreenPixels(state(), ctx.screen);
+  const int side = std::max(1, static_cast<int>(pixels_.heightPx));
+  areaPx_ = QRect(0, 0, side, side);
+  area_->coverDeviceRect(areaPx_, pixels_.ratio);
   applyScheme();
 
   coverScreen();
@@ -131,16 +137,19 @@ void ChartTestScreen::applyScheme() {
 }
 
 void ChartTestScreen::layoutArea() {
-  const QRect r = testAreaRect(size());
-  area_->setGeometry(r);
-  if (canvas_.size() != r.size()) drawChart();
+  // The window in device pixels: on an unscaled desktop its own size.
+  const double r = pixels_.ratio;
+  const QSize device(static_cast<int>(std::lround(width() * r)), static_cast<int>(std::lround(height() * r)));
+  areaPx_ = testAreaRect(device);
+  area_->coverDeviceRect(areaPx_, r);
+  if (canvas_.size() != areaPx_.size()) drawChart();
   run_.setBallSize(canvas_.pxToUnitsX(ballPx_), canvas_.pxToUnitsY(ballPx_));
 }
 
 void ChartTestScreen::drawChart() {
   const int e = span();
   canvas_.setBackColor(scheme_.back);
-  canvas_.resize(area_->size());
+  canvas_.resize(areaPx_.size());
   canvas_.setScale(0, 0, e, 80);
   canvas_.setDrawMode(DrawMode::CopyPen);
   canvas_.setDrawWidth(1);
@@ -375,8 +384,8 @@ void ChartTestScreen::onKey(int key) {
   }
 }
 
-void ChartTestScreen::onMouseMove(const QPoint& px) {
-  const QPointF u = canvas_.toUnits(QPointF(px));
+void ChartTestScreen::onMouseMove(const QPointF& viewPoint) {
+  const QPointF u = canvas_.toUnits(area_->canvasPoint(viewPoint));
   run_.moveBall(u.x(), u.y());
   area_->moveShape(ballShape_, ballRectPx());
 }

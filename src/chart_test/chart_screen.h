@@ -10,6 +10,11 @@
 //
 // At the 25th point the eye's deviations are put aside in state.PendingChart and the
 // eye's one-eye view ("dod2" / "dos2") takes over; the view's Accept stores them.
+//
+// Pixels: the test area, the chart, the ball and the circle are worked out in the
+// monitor's own (device) pixels, as the same monitor shows them unscaled, and the area
+// shows them one to one; on a scaled desktop only the eye label and the help box follow
+// the desktop's scaling.
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +22,7 @@
 #include "chart_test/chart_scheme.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "shell/screen_geometry.h"
 
 class QPlainTextEdit;
 
@@ -85,12 +91,15 @@ class ChartTestScreen : public Form {
   const Canvas& canvas() const { return canvas_; }
   // What the test area shows: the kept chart, the circle, then the ball on top.
   QImage composeTestArea() const;
-  // Pixel rectangles of the circle and the ball within the test area.
+  // Pixel rectangles of the circle and the ball within the test area (device pixels).
   QRect circleRectPx() const;
   QRect ballRectPx() const;
+  // The test area in the window, in device pixels.
+  QRect testAreaDeviceRect() const { return areaPx_; }
 
   void onKey(int key);
-  void onMouseMove(const QPoint& px);
+  // `viewPoint`: the pointer in the test area's own pixels, as mouse events give it.
+  void onMouseMove(const QPointF& viewPoint);
   void onClick();
 
  protected:
@@ -118,6 +127,9 @@ class ChartTestScreen : public Form {
   ChartScheme scheme_;
   Canvas canvas_;
   ChartTestArea* area_ = nullptr;
+  // The monitor as the test works it out, and the test area in its pixels.
+  TestScreenPixels pixels_;
+  QRect areaPx_;
   QPlainTextEdit* help_ = nullptr;
   int circleShape_ = -1;
   int ballShape_ = -1;

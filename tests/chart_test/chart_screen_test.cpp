@@ -11,6 +11,7 @@
 #include "chart_test/chart_help.h"
 #include "chart_test/chart_screen.h"
 #include "common/chart_geometry.h"
+#include "shell/screen_geometry.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -479,4 +480,104 @@ TEST(ChartScreen, ABallMoveRepaintsOnlyTheRectanglesItLeftAndEntered) {
   f.key(Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(f.area()->lastPaintRegion(), QRegion(circleBefore).united(f.screen->circleRectPx()));
+}
+
+namespace {
+
+// A chart test screen on a monitor of `monitor` desktop pixels at `ratio` device pixels
+// to the desktop's pixel, its geometry derived as the main menu derives it.
+struct MonitorFixture {
+  FakePlatform p;
+  std::unique_ptr<ChartTestScreen> screen;
+
+  MonitorFixture(ChartEye eye, int option, QSize monitor, double ratio) {
+    p.screen.size = monitor;
+    p.screen.ratio = ratio;
+    p.state.ScreenWidthMm = 600;
+    p.state.ScreenHeightMm = 340;
+    RSZForm(p.state, p.screen);
+    p.state.ScreenSpanDeg = 80;
+    p.state.TestCount = 1;
+    p.state.ChartLinesHidden = 0;
+    (eye == ChartEye::Right ? p.state.RightColorOption : p.state.LeftColorOption) = option;
+    screen = std::make_unique<ChartTestScreen>(p.ctx, eye);
+    screen->show();
+  }
+  // The pointer on the monitor's pixel `device` (window coordinates).
+  void pointAt(QPoint device) {
+    ChartTestArea* area = screen->testArea();
+    const QPointF at = QPointF(device) / p.screen.ratio - QPointF(area->pos());
+    QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+  }
+  // The whole window as it paints itself, in the monitor's pixels.
+  QImage painted() const { return screen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // What reached the window, in the monitor's pixels (the offscreen platform hands a
+  // scaled window's pixels over cut to its size in desktop pixels: its upper left part).
+  QImage reached() const {
+    return screen->screen()->grabWindow(screen->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// Pixels of `shown` around and within `area` that differ from `want` inside it and from
+// black outside it (as far as `shown` reaches).
+int wrongPixels(const QImage& shown, const QRect& area, const QImage& want) {
+  int wrong = 0;
+  const QRect around = area.adjusted(-6, -6, 6, 6).intersected(shown.rect());
+  for (int y = around.top(); y <= around.bottom(); ++y)
+    for (int x = around.left(); x <= around.right(); ++x) {
+      const QPoint c = QPoint(x, y) - area.topLeft();
+      const QRgb w = want.rect().contains(c) ? want.pixel(c) : qRgb(0, 0, 0);
+      wrong += (shown.pixel(x, y) & 0xffffff) == (w & 0xffffff) ? 0 : 1;
+    }
+  return wrong;
+}
+
+}  // namespace
+
+// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
+// 2): the test area shows, pixel for pixel, what the same monitor shows unscaled (chart,
+// circle and ball, also after a move repainted only part of it), the pointer puts the ball
+// on the monitor's pixel under it, and the help box keeps the desktop's scaling.
+TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
+  const double r = QGuiApplication::primaryScreen()->devicePixelRatio();
+  struct Case {
+    ChartEye eye;
+    int option;
+    QSize device;    // the monitor's own pixels
+    QPoint pointer;  // a device pixel of the window, in its upper left quarter
+  };
+  const Case cases[] = {
+      {ChartEye::Right, 2, {1920, 1080}, {700, 301}},
+      // The test area starts half-way into a desktop pixel at the scale 2.
+      {ChartEye::Left, 4, {1710, 900}, {801, 403}},
+  };
+  for (const Case& c : cases) {
+    MonitorFixture unscaled(c.eye, c.option, c.device, 1.0);
+    MonitorFixture scaled(c.eye, c.option, (QSizeF(c.device) / r).toSize(), r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
+    const QRect area = ChartTestScreen::testAreaRect(c.device);
+    EXPECT_EQ(unscaled.screen->testAreaDeviceRect(), area);
+    EXPECT_EQ(scaled.screen->testAreaDeviceRect(), area) << "at the ratio " << r;
+    unscaled.pointAt(c.pointer);
+    scaled.pointAt(c.pointer);
+    EXPECT_EQ(scaled.screen->ballRectPx(), QRect(c.pointer - area.topLeft(), QSize(31, 31))) << r;
+    EXPECT_EQ(scaled.screen->ballRectPx(), unscaled.screen->ballRectPx()) << r;
+    EXPECT_EQ(scaled.screen->circleRectPx(), unscaled.screen->circleRectPx()) << r;
+    QApplication::processEvents();
+    const QImage painted = scaled.painted();
+    ASSERT_EQ(painted.size(), c.device) << r;
+    EXPECT_EQ(wrongPixels(painted, area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
+    EXPECT_EQ(wrongPixels(scaled.reached(), area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
+    // A point recorded where the ball is: the same deviation, the circle on the next target
+    // (only the rectangles it left and entered painted again).
+    QTest::keyClick(unscaled.screen->testArea(), Qt::Key_Return);
+    QTest::keyClick(scaled.screen->testArea(), Qt::Key_Return);
+    EXPECT_NEAR(scaled.screen->run().measuredX(12), unscaled.screen->run().measuredX(12), 1e-4) << r;
+    EXPECT_NEAR(scaled.screen->run().measuredY(12), unscaled.screen->run().measuredY(12), 1e-4) << r;
+    QApplication::processEvents();
+    EXPECT_EQ(wrongPixels(scaled.reached(), area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
+    // The controls follow the desktop: the help box has the same desktop pixels.
+    EXPECT_EQ(scaled.screen->helpBox()->size(), unscaled.screen->helpBox()->size());
+  }
 }
