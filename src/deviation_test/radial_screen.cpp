@@ -172,13 +172,14 @@ RadialScreen::~RadialScreen() {
 
 RadialCourt RadialScreen::courtSpec() const {
   const SharedState& s = state();
+  const TestScreenPixels px = screenPixels();
   RadialCourt c;
   c.circular = s.DeviationGridCircular == -1;
   c.gazeAngle = radialGazeAngle(s.GazeAngleDeg);
   c.scaleHeight = s.ChartSpanDeg > 0 ? s.ChartSpanDeg : 80;
   c.scaleWidth = c.scaleHeight;
   // On the curved grid one degree covers as many millimetres across as down.
-  if (!c.circular && s.PxPerMmX > 0 && s.PxPerMmY > 0) c.scaleWidth = c.scaleHeight / (s.PxPerMmX / s.PxPerMmY);
+  if (!c.circular && px.pxPerMmX > 0 && px.pxPerMmY > 0) c.scaleWidth = c.scaleHeight / (px.pxPerMmX / px.pxPerMmY);
   return c;
 }
 
@@ -214,7 +215,10 @@ void RadialScreen::startMessage() {
 }
 
 void RadialScreen::layoutCourt() {
-  court_->setGeometry(courtRect(size()));
+  // The window in device pixels: on an unscaled desktop its own size.
+  const double r = screenPixels().ratio;
+  courtPx_ = courtRect(QSize(static_cast<int>(std::lround(width() * r)), static_cast<int>(std::lround(height() * r))));
+  court_->coverDeviceRect(courtPx_, r);
   court_->lower();
   run_.setCourt(courtSpec());
   drawGrid();
@@ -224,7 +228,7 @@ void RadialScreen::layoutCourt() {
 void RadialScreen::drawGrid() {
   const RadialCourt c = courtSpec();
   const int hidden = state().ChartLinesHidden;
-  const QSize sz = court_->size();
+  const QSize sz = courtPx_.size();
   if (gridDrawn_ && gridSize_ == sz && gridLinesHidden_ == hidden && gridCourt_.circular == c.circular &&
       gridCourt_.gazeAngle == c.gazeAngle && gridCourt_.scaleWidth == c.scaleWidth &&
       gridCourt_.scaleHeight == c.scaleHeight)

@@ -10,6 +10,10 @@
 // The right eye is tested first (fixed line green, movable line red), then the left eye
 // (fixed line red, movable line green). The readings live in a RadialRun; this window
 // feeds it keys, mouse buttons and wheel notches and shows what it holds.
+//
+// Pixels: the court, its grid and the lines are worked out in the monitor's own (device)
+// pixels, as the same monitor shows them unscaled, and the court shows them one to one;
+// on a scaled desktop only the readouts and the help box follow the desktop's scaling.
 #include <QPointF>
 #include <QRect>
 #include <array>
@@ -17,6 +21,7 @@
 #include "deviation_test/radial_run.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "shell/screen_geometry.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -79,12 +84,15 @@ class RadialScreen : public Form {
   bool mouseInput() const { return mouseInput_; }
   bool wheelRotates() const { return wheelRotates_; }
   bool moveBusy() const;
-  // The pixel rectangles of the fixed and the movable line within the court.
+  // The pixel rectangles of the fixed and the movable line within the court (device
+  // pixels).
   QRect mobileRectPx() const;
   QRect fixedRectPx() const;
+  // The court in the window, in device pixels.
+  QRect courtDeviceRect() const { return courtPx_; }
   // What the court shows now.
   QImage composeCourt() const { return court_->composed(); }
-  // Court degrees to court pixels.
+  // Court degrees to court (device) pixels.
   QPointF toPixels(const QPointF& units) const { return canvas_.toPixels(units.x(), units.y()); }
 
   // ---- input ------------------------------------------------------------------------------
@@ -103,6 +111,7 @@ class RadialScreen : public Form {
  private:
   enum class Offset { H, V, T };
   RadialCourt courtSpec() const;
+  TestScreenPixels screenPixels() const { return testScreenPixels(state(), ctx().screen); }
   void layoutCourt();
   void drawGrid();
   void drawCurvedGrid(const RadialCourt& c);
@@ -137,6 +146,7 @@ class RadialScreen : public Form {
   RadialRun run_;
   Canvas canvas_;
   RadialCourtView* court_ = nullptr;
+  QRect courtPx_;  // the court in the window, device pixels
   QPlainTextEdit* help_ = nullptr;
   QLabel* heading_ = nullptr;
   std::array<QLabel*, 3> letters_{};

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
 
 #include "deviation_test/radial_screen.h"
+#include "shell/screen_geometry.h"
 #include "support/fake_platform.h"
 
 using namespace evu;
@@ -446,4 +448,107 @@ TEST(RadialScreen, TheLeftEyesEndAsksForTheResults) {
   f.key(Qt::Key_Return);
   f.p.app.runPosted();
   EXPECT_EQ(f.p.windows.countOf(QStringLiteral("open"), QStringLiteral("DTorsion7")), 1);
+}
+
+namespace {
+
+// The deviation test screen on a monitor of `monitor` desktop pixels at `ratio` device
+// pixels to the desktop's pixel, its geometry derived as the main menu derives it.
+struct MonitorFixture {
+  FakePlatform p;
+  std::unique_ptr<RadialScreen> screen;
+
+  MonitorFixture(bool circular, QSize mm, QSize monitor, double ratio) {
+    SharedState& s = p.state;
+    p.screen.size = monitor;
+    p.screen.ratio = ratio;
+    s.ScreenWidthMm = mm.width();
+    s.ScreenHeightMm = mm.height();
+    RSZForm(s, p.screen);
+    s.ScreenSpanDeg = 80;
+    s.TestCount = 1;
+    s.TestInfo.reset(1);
+    s.TestKind = QStringLiteral("Torsion");
+    s.DeviationGridCircular = circular ? -1 : 0;
+    screen = std::make_unique<RadialScreen>(p.ctx);
+    screen->show();
+    p.app.runPosted();  // the start message
+  }
+  void keys(int k, int times) {
+    for (int i = 0; i < times; ++i) {
+      p.clock.advance(RadialScreen::kMovePauseMs);
+      QTest::keyClick(screen->court(), static_cast<Qt::Key>(k));
+    }
+  }
+  // The whole window as it paints itself, in the monitor's pixels.
+  QImage painted() const { return screen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // What reached the window, in the monitor's pixels (the offscreen platform hands a
+  // scaled window's pixels over cut to its size in desktop pixels: its upper left part).
+  QImage reached() const {
+    return screen->screen()->grabWindow(screen->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// Pixels of `shown` around and within `court` that differ from `want` inside it and from
+// the screen's background outside it (as far as `shown` reaches).
+int wrongPixels(const QImage& shown, const QRect& court, const QImage& want) {
+  int wrong = 0;
+  const QRgb back = RadialScreen::backColour().rgb();
+  const QRect around = court.adjusted(-6, -6, 6, 6).intersected(shown.rect());
+  for (int y = around.top(); y <= around.bottom(); ++y)
+    for (int x = around.left(); x <= around.right(); ++x) {
+      const QPoint c = QPoint(x, y) - court.topLeft();
+      const QRgb w = want.rect().contains(c) ? want.pixel(c) : back;
+      wrong += (shown.pixel(x, y) & 0xffffff) == (w & 0xffffff) ? 0 : 1;
+    }
+  return wrong;
+}
+
+}  // namespace
+
+// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
+// 2): the court shows, pixel for pixel, what the same monitor shows unscaled (the grid, the
+// marks, the fixed and the movable line, also after moves repainted only part of it), and
+// the readouts keep the desktop's scaling.
+TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
+  const double r = QGuiApplication::primaryScreen()->devicePixelRatio();
+  struct Case {
+    bool circular;
+    QSize mm;      // the screen's size in millimetres
+    QSize device;  // the monitor's own pixels
+  };
+  const Case cases[] = {
+      // Millimetres across and down differ: the curved grid's width is corrected for it.
+      {false, {600, 340}, {1920, 1080}},
+      // The court starts half-way into a desktop pixel at the scale 2.
+      {true, {530, 300}, {1710, 900}},
+  };
+  for (const Case& c : cases) {
+    MonitorFixture unscaled(c.circular, c.mm, c.device, 1.0);
+    MonitorFixture scaled(c.circular, c.mm, (QSizeF(c.device) / r).toSize(), r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
+    const QRect court = RadialScreen::courtRect(c.device);
+    EXPECT_EQ(unscaled.screen->courtDeviceRect(), court);
+    EXPECT_EQ(scaled.screen->courtDeviceRect(), court) << "at the ratio " << r;
+    EXPECT_EQ(scaled.screen->run().court().scaleWidth, unscaled.screen->run().court().scaleWidth);
+    // The movable line moved towards the upper left and turned.
+    for (MonitorFixture* f : {&unscaled, &scaled}) {
+      f->keys(Qt::Key_Left, 12);
+      f->keys(Qt::Key_Up, 9);
+      f->keys(Qt::Key_PageDown, 3);
+    }
+    EXPECT_EQ(scaled.screen->mobileRectPx(), unscaled.screen->mobileRectPx()) << r;
+    QApplication::processEvents();
+    const QImage painted = scaled.painted();
+    ASSERT_EQ(painted.size(), c.device) << r;
+    EXPECT_EQ(wrongPixels(painted, court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
+    EXPECT_EQ(wrongPixels(scaled.reached(), court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
+    // The next position: both lines repainted where they left and entered.
+    for (MonitorFixture* f : {&unscaled, &scaled}) f->keys(Qt::Key_Return, 1);
+    EXPECT_EQ(scaled.screen->fixedRectPx(), unscaled.screen->fixedRectPx()) << r;
+    QApplication::processEvents();
+    EXPECT_EQ(wrongPixels(scaled.reached(), court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
+    // The controls follow the desktop: the readouts have the same desktop pixels.
+    EXPECT_EQ(scaled.screen->readout(0)->geometry(), unscaled.screen->readout(0)->geometry());
+  }
 }
