@@ -730,8 +730,12 @@ void CanvasView::setDeviceMapping(double ratio, QPointF offset) {
 }
 
 void CanvasView::coverDeviceRect(const QRect& deviceRect, double ratio) {
+  // Worked out in the window's pixels, whose top-left corner is a whole device pixel, then
+  // placed in the parent's.
   const DeviceCover c = deviceCover(deviceRect, ratio);
-  setGeometry(c.widget);
+  QWidget* parent = parentWidget();
+  const QPoint at = parent && !isWindow() ? parent->mapFrom(window(), c.widget.topLeft()) : c.widget.topLeft();
+  setGeometry(QRect(at, c.widget.size()));
   setDeviceMapping(ratio, c.offset);
 }
 

@@ -237,9 +237,9 @@ class CanvasView : public QWidget {
   void setDeviceMapping(double ratio, QPointF offset);
   double deviceRatio() const { return ratio_; }
   QPointF deviceOffset() const { return offset_; }
-  // Places the view over `deviceRect`, given in device pixels of its parent (whose
-  // top-left corner stands on a whole device pixel: the window itself, or a part of it
-  // placed so), and maps the canvas onto that rectangle.
+  // Places the view over `deviceRect`, given in device pixels of its window (counted
+  // from the window's top-left corner, whatever parts of it the view stands in), and maps
+  // the canvas onto that rectangle.
   void coverDeviceRect(const QRect& deviceRect, double ratio);
   // A place in the view (its own pixels, as mouse events give it) in canvas pixels.
   QPointF canvasPoint(const QPointF& viewPoint) const;

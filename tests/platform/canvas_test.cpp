@@ -286,43 +286,47 @@ TEST(Canvas, ADeviceRectangleIsCoveredByWholePixelsOfTheView) {
 // Run at every scale of the desktop (the tests' CMake file runs these again scaled): each
 // canvas pixel is shown on exactly one device pixel, at the device place asked for, also
 // after a shape moved and only its rectangles were painted again; beyond the canvas the
-// window's background shows.
+// window's background shows. The view may stand in the window itself or in a part of it.
 TEST(CanvasDevicePixels, EachCanvasPixelOnOneDevicePixelAtItsPlace) {
-  QWidget window;
-  QPalette pal = window.palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  window.setPalette(pal);
-  window.setAutoFillBackground(true);
-  window.resize(400, 300);
-  const double r = window.devicePixelRatioF();
-  Canvas canvas;
-  canvas.setBackColor(Qt::white);
-  canvas.resize(QSize(201, 99));
-  for (int x = 0; x < 201; x += 2) canvas.box(x, 0, x, 98, QColor(100, 100, 100), true);
-  CanvasView view(&window);
-  view.setCanvas(&canvas);
-  const QRect device(115, 77, 201, 99);
-  view.coverDeviceRect(device, r);
-  const int ball = view.addEllipse(QColor(255, 0, 0), DrawMode::CopyPen);
-  view.moveShape(ball, QRect(10, 10, 7, 7));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  view.moveShape(ball, QRect(150, 60, 9, 9));
-  QApplication::processEvents();
-  const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_GE(shown.width(), device.right() + 10) << "a grab of " << shown.width() << " px at the ratio " << r;
-  const QImage composed = view.composed();
-  int wrong = 0;
-  for (int y = device.top() - 8; y <= device.bottom() + 8; ++y)
-    for (int x = device.left() - 8; x <= device.right() + 8; ++x) {
-      const QPoint c = QPoint(x, y) - device.topLeft();
-      const QRgb want = composed.rect().contains(c) ? composed.pixel(c) : qRgb(0, 0, 0);
-      wrong += shown.pixel(x, y) == want ? 0 : 1;
-    }
-  EXPECT_EQ(wrong, 0) << "at the ratio " << r;
-  EXPECT_EQ(QColor(shown.pixel(device.left() + 154, device.top() + 64)), QColor(255, 0, 0));
-  EXPECT_EQ(QColor(shown.pixel(device.left() + 13, device.top() + 13)), QColor(canvas.image().pixel(13, 13)));
-  // A mouse place in the view is the canvas pixel under it.
-  const QPointF at = view.canvasPoint(QPointF(view.width() / 2.0, view.height() / 2.0));
-  EXPECT_NEAR(at.x(), view.width() / 2.0 * r - view.deviceOffset().x(), 1e-9);
+  for (const bool inAPart : {false, true}) {
+    QWidget window;
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    window.resize(400, 300);
+    QWidget part(&window);
+    part.setGeometry(33, 21, 300, 200);
+    const double r = window.devicePixelRatioF();
+    Canvas canvas;
+    canvas.setBackColor(Qt::white);
+    canvas.resize(QSize(201, 99));
+    for (int x = 0; x < 201; x += 2) canvas.box(x, 0, x, 98, QColor(100, 100, 100), true);
+    CanvasView view(inAPart ? &part : &window);
+    view.setCanvas(&canvas);
+    const QRect device(115, 77, 201, 99);
+    view.coverDeviceRect(device, r);
+    const int ball = view.addEllipse(QColor(255, 0, 0), DrawMode::CopyPen);
+    view.moveShape(ball, QRect(10, 10, 7, 7));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view.moveShape(ball, QRect(150, 60, 9, 9));
+    QApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.width(), device.right() + 10) << "a grab of " << shown.width() << " px at the ratio " << r;
+    const QImage composed = view.composed();
+    int wrong = 0;
+    for (int y = device.top() - 8; y <= device.bottom() + 8; ++y)
+      for (int x = device.left() - 8; x <= device.right() + 8; ++x) {
+        const QPoint c = QPoint(x, y) - device.topLeft();
+        const QRgb want = composed.rect().contains(c) ? composed.pixel(c) : qRgb(0, 0, 0);
+        wrong += shown.pixel(x, y) == want ? 0 : 1;
+      }
+    EXPECT_EQ(wrong, 0) << "at the ratio " << r << (inAPart ? ", in a part" : "");
+    EXPECT_EQ(QColor(shown.pixel(device.left() + 154, device.top() + 64)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shown.pixel(device.left() + 13, device.top() + 13)), QColor(canvas.image().pixel(13, 13)));
+    // A mouse place in the view is the canvas pixel under it.
+    const QPointF at = view.canvasPoint(QPointF(view.width() / 2.0, view.height() / 2.0));
+    EXPECT_NEAR(at.x(), view.width() / 2.0 * r - view.deviceOffset().x(), 1e-9);
+  }
 }
