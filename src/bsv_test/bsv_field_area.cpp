@@ -61,8 +61,9 @@ void loadScaledSlots(FieldArea& area, const SharedState& s) {
   area.AreaPoints = QVector<QPoint>(kBsvSlots + 1);
   const int col = s.ShownTestIndex;
   for (int i = 1; i <= kBsvSlots; ++i)
-    area.AreaPoints[i] = QPoint(scaleToResultsCourt(s.BSVPoints.get(i, 1, col), s.ScreenShortLongRatio),
-                                scaleToResultsCourt(s.BSVPoints.get(i, 2, col), s.ScreenShortLongRatio));
+    area.AreaPoints[i] =
+        QPoint(scaleToResultsCourt(s.BSVPoints.get(i, 1, col), s.ScreenShortLongRatio, area.testScreenRatio),
+               scaleToResultsCourt(s.BSVPoints.get(i, 2, col), s.ScreenShortLongRatio, area.testScreenRatio));
   area.InnerRing.clear();
 }
 
@@ -145,12 +146,16 @@ int bsvTestType(const SharedState& s) {
   return 0;
 }
 
-int scaleToResultsCourt(int v, double shortLongRatio) {
+int scaleToResultsCourt(int v, double shortLongRatio, double testScreenRatio) {
   // Fixed point with four decimals: the ratio as ten-thousandths, the product exact. A
   // ratio beyond any screen's is held within +-100000, so the product fits in 64 bits.
   if (std::isnan(shortLongRatio)) shortLongRatio = 0;
   const int64_t ratio = std::llround(std::clamp(shortLongRatio, -1e5, 1e5) * 10000);
   const int64_t product = static_cast<int64_t>(v) * ratio;
+  if (std::isfinite(testScreenRatio) && testScreenRatio > 0 && testScreenRatio != 1.0) {
+    const double scaled = roundHalfEven(static_cast<double>(product) / (10000.0 * testScreenRatio));
+    return static_cast<int>(std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+  }
   int64_t whole = product / 10000;
   const int64_t rest = product % 10000;
   const int64_t twice = 2 * (rest < 0 ? -rest : rest);

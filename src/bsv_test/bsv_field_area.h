@@ -46,6 +46,10 @@ struct FieldArea {
   // A diplopia ring with no gap: AreaPoints holds the outer edge and this the inner
   // edge, two closed outlines filled between them. Empty otherwise.
   QVector<QPoint> InnerRing;
+  // The test screen's pixels to a pixel of the desktop, which the results court is laid
+  // out in: a scaled desktop's test screen records its points in the monitor's own pixels.
+  // 1 on an unscaled desktop.
+  double testScreenRatio = 1.0;
 
   // Rows 1 .. AreaPointCount.
   QVector<QPoint> path() const;
@@ -55,8 +59,10 @@ struct FieldArea {
 int bsvTestType(const SharedState& state);
 
 // A test-court coordinate on the results court: v x ratio, the ratio taken to four
-// decimals, rounded to a whole pixel with halves to the even neighbour.
-int scaleToResultsCourt(int v, double shortLongRatio);
+// decimals, rounded to a whole pixel with halves to the even neighbour. A coordinate in
+// the pixels of a scaled desktop's test screen is divided by `testScreenRatio` (the test
+// screen's pixels to the desktop's) before it is rounded.
+int scaleToResultsCourt(int v, double shortLongRatio, double testScreenRatio = 1.0);
 
 // ---- building the area (pure) ---------------------------------------------------------
 // The shown test's non-empty slots, scaled, in slot order.

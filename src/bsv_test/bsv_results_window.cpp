@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
+#include "shell/screen_geometry.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
 #include "common/number_text.h"
@@ -202,6 +203,8 @@ void BsvResultsWindow::drawShownTest() {
   picCourt_->setCanvas(&c);
   c.cls();
   ShowTestData();
+  // The points are in the test screen's pixels, the court in the desktop's.
+  area_.testScreenRatio = testScreenPixels(s, ctx().screen).ratio;
   const int type = buildFieldArea(area_, s);
   const bool drawn = drawFieldArea(c, legendCanvas_, area_, type, s.ReverseHatchedArea == -1);
   picture1_->setVisible(drawn);

@@ -65,12 +65,13 @@ void lineAt(Canvas& pic, double x1, double y1, double x2, double y2, const QColo
 double ufofPictureCentreX(const Canvas& picture) { return static_cast<float>(picture.size().width() / 2.0); }
 double ufofPictureCentreY(const Canvas& picture) { return static_cast<float>(picture.size().height() / 2.0); }
 
-QPoint ufofPicturePoint(double cx, double cy, int x, int y) {
-  return {roundToInt32(cx + x / 2.0), roundToInt32(cy + y / 2.0)};
+QPoint ufofPicturePoint(double cx, double cy, int x, int y, double testScreenRatio) {
+  const double half = std::isfinite(testScreenRatio) && testScreenRatio > 0 ? 2.0 * testScreenRatio : 2.0;
+  return {roundToInt32(cx + x / half), roundToInt32(cy + y / half)};
 }
 
-QPoint ufofNewcastleSpokeEnd(int pictureWidth, double cx, double cy, int x, int y) {
-  const QPoint p = ufofPicturePoint(cx, cy, x, y);
+QPoint ufofNewcastleSpokeEnd(int pictureWidth, double cx, double cy, int x, int y, double testScreenRatio) {
+  const QPoint p = ufofPicturePoint(cx, cy, x, y, testScreenRatio);
   // In 64 bits: a damaged file's point may lie anywhere in the int range.
   return {static_cast<int>(std::clamp<int64_t>(int64_t{pictureWidth} - p.x(), INT32_MIN, INT32_MAX)), p.y()};
 }
@@ -130,7 +131,7 @@ void drawUfofGrid(Canvas& pic) {
 void CircleGridRt(Canvas& picCourt) { drawUfofGrid(picCourt); }
 void CircleGridLt(Canvas& picture1) { drawUfofGrid(picture1); }
 
-bool drawUfofFullField(Canvas& pic, const VArray3<int>& points, int test) {
+bool drawUfofFullField(Canvas& pic, const VArray3<int>& points, int test, double testScreenRatio) {
   pic.resetScale();
   const double cx = ufofPictureCentreX(pic), cy = ufofPictureCentreY(pic);
   pic.setDrawWidth(kUfofDataLineWidth);
@@ -142,7 +143,8 @@ bool drawUfofFullField(Canvas& pic, const VArray3<int>& points, int test) {
   QVector<QPointF> rows;
   rows.reserve(12);
   for (int n = 1; n <= 12; ++n)
-    rows << QPointF(ufofPicturePoint(cx, cy, points.get(2 * n - 1, 1, test), points.get(2 * n - 1, 2, test)));
+    rows << QPointF(ufofPicturePoint(cx, cy, points.get(2 * n - 1, 1, test), points.get(2 * n - 1, 2, test),
+                                     testScreenRatio));
 
   // The outline starts at the first point off the picture's top and left borders.
   int start = -1;
@@ -166,31 +168,32 @@ bool drawUfofFullField(Canvas& pic, const VArray3<int>& points, int test) {
   return true;
 }
 
-bool drawUfofNewcastle(Canvas& pic, const VArray3<int>& points, int test) {
+bool drawUfofNewcastle(Canvas& pic, const VArray3<int>& points, int test, double testScreenRatio) {
   pic.resetScale();
   const double cx = ufofPictureCentreX(pic), cy = ufofPictureCentreY(pic);
   const int w = roundToInt32(pic.size().width());
   pic.setDrawWidth(kUfofDataLineWidth);
   if (!ufofHasColumn(points, test)) return false;
   for (int i = 1; i <= 6; ++i) {
-    const QPoint end = ufofNewcastleSpokeEnd(w, cx, cy, points.get(i, 1, test), points.get(i, 2, test));
+    const QPoint end =
+        ufofNewcastleSpokeEnd(w, cx, cy, points.get(i, 1, test), points.get(i, 2, test), testScreenRatio);
     lineAt(pic, cx, cy, end.x(), end.y(), kUfofNewcastleSpoke);
   }
   return true;
 }
 
-bool DrawRt(Canvas& picCourt, const SharedState& state) {
-  return drawUfofFullField(picCourt, state.UFOFRightPoints, state.ShownTestIndex);
+bool DrawRt(Canvas& picCourt, const SharedState& state, double testScreenRatio) {
+  return drawUfofFullField(picCourt, state.UFOFRightPoints, state.ShownTestIndex, testScreenRatio);
 }
 
-bool DrawLt(Canvas& picture1, const SharedState& state) {
-  return drawUfofFullField(picture1, state.UFOFLeftPoints, state.ShownTestIndex);
+bool DrawLt(Canvas& picture1, const SharedState& state, double testScreenRatio) {
+  return drawUfofFullField(picture1, state.UFOFLeftPoints, state.ShownTestIndex, testScreenRatio);
 }
 
-NewcastleDrawn NewCT(Canvas& picCourt, Canvas& picture1, const SharedState& state) {
+NewcastleDrawn NewCT(Canvas& picCourt, Canvas& picture1, const SharedState& state, double testScreenRatio) {
   NewcastleDrawn drawn;
-  drawn.left = drawUfofNewcastle(picture1, state.UFOFLeftPoints, state.ShownTestIndex);
-  drawn.right = drawUfofNewcastle(picCourt, state.UFOFRightPoints, state.ShownTestIndex);
+  drawn.left = drawUfofNewcastle(picture1, state.UFOFLeftPoints, state.ShownTestIndex, testScreenRatio);
+  drawn.right = drawUfofNewcastle(picCourt, state.UFOFRightPoints, state.ShownTestIndex, testScreenRatio);
   return drawn;
 }
 

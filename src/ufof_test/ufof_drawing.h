@@ -9,6 +9,11 @@
 // (a damaged file's, anywhere in the int range) is kept as loaded; the picture shows
 // the part of its outline or spoke that crosses it (Canvas clips).
 //
+// The pictures are laid out in the desktop's pixels; a scaled desktop's test screen
+// records its points in the monitor's own pixels, `testScreenRatio` of them to a pixel of
+// the desktop (1 on an unscaled desktop), and a point is brought to the desktop's pixels
+// before it is halved.
+//
 //   CircleGridRt(picCourt); CircleGridLt(picture1);   // once per picture size, kept
 //   picCourt.cls(); picture1.cls();                   // the grid again, nothing else
 //   DrawRt(picCourt, state); DrawLt(picture1, state); // a full-field test ("FF")
@@ -45,11 +50,12 @@ double ufofPictureCentreX(const Canvas& picture);
 double ufofPictureCentreY(const Canvas& picture);
 
 // The picture position of a point stored (x, y) court pixels from the court's centre:
-// (cx + x/2, cy + y/2), each rounded to a whole pixel, halves to the even neighbour.
-QPoint ufofPicturePoint(double cx, double cy, int x, int y);
+// (cx + x/2, cy + y/2) (x and y first divided by testScreenRatio), each rounded to a
+// whole pixel, halves to the even neighbour.
+QPoint ufofPicturePoint(double cx, double cy, int x, int y, double testScreenRatio = 1.0);
 // Where a Newcastle spoke ends for that point: mirrored about the picture's vertical
 // centre line (width minus x), for either eye.
-QPoint ufofNewcastleSpokeEnd(int pictureWidth, double cx, double cy, int x, int y);
+QPoint ufofNewcastleSpokeEnd(int pictureWidth, double cx, double cy, int x, int y, double testScreenRatio = 1.0);
 
 // True when the point array holds a column for `test` (slots 1 to 24, x and y).
 bool ufofHasColumn(const VArray3<int>& points, int test);
@@ -65,19 +71,19 @@ void CircleGridLt(Canvas& picture1);
 // The full-field drawing of `points`, column `test`: the outline through the twelve
 // odd slots with the hatched area inside. Clears the picture back to its grid first.
 // Returns false, drawing nothing more, when the array has no such column.
-bool drawUfofFullField(Canvas& picture, const VArray3<int>& points, int test);
+bool drawUfofFullField(Canvas& picture, const VArray3<int>& points, int test, double testScreenRatio = 1.0);
 // The Newcastle drawing of `points`, column `test`: a spoke from the centre to each of
 // slots 1 to 6, mirrored. The picture is not cleared. False when there is no column.
-bool drawUfofNewcastle(Canvas& picture, const VArray3<int>& points, int test);
+bool drawUfofNewcastle(Canvas& picture, const VArray3<int>& points, int test, double testScreenRatio = 1.0);
 
 // The right eye's full field on PicCourt, the left eye's on Picture1.
-bool DrawRt(Canvas& picCourt, const SharedState& state);
-bool DrawLt(Canvas& picture1, const SharedState& state);
+bool DrawRt(Canvas& picCourt, const SharedState& state, double testScreenRatio = 1.0);
+bool DrawLt(Canvas& picture1, const SharedState& state, double testScreenRatio = 1.0);
 // The Newcastle drawing of the left eye on Picture1, then of the right eye on PicCourt.
 // Each flag tells whether that eye had a column to draw.
 struct NewcastleDrawn {
   bool right = false, left = false;
 };
-NewcastleDrawn NewCT(Canvas& picCourt, Canvas& picture1, const SharedState& state);
+NewcastleDrawn NewCT(Canvas& picCourt, Canvas& picture1, const SharedState& state, double testScreenRatio = 1.0);
 
 }  // namespace evu

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/leave_rules.h"
+#include "shell/screen_geometry.h"
 #include "chart_results/result_commands.h"
 #include "chart_results/result_rules.h"
 #include "chart_results/results_look.h"
@@ -140,12 +141,14 @@ void UfofResultsWindow::drawShownTest() {
     rightNotice_ = leftNotice_ = ufofNothingToDrawText(s, false);
   } else {
     const QString mode = s.TestInfo.get(s.TestInfo.Mode, s.ShownTestIndex);
+    // The points are in the test screen's pixels, the pictures in the desktop's.
+    const double ratio = testScreenPixels(s, ctx().screen).ratio;
     bool right = true, left = true;
     if (mode == QLatin1String("FF")) {
-      right = DrawRt(picCourtCanvas_, s);
-      left = DrawLt(picture1Canvas_, s);
+      right = DrawRt(picCourtCanvas_, s, ratio);
+      left = DrawLt(picture1Canvas_, s, ratio);
     } else if (mode == QLatin1String("NC")) {
-      const NewcastleDrawn d = NewCT(picCourtCanvas_, picture1Canvas_, s);
+      const NewcastleDrawn d = NewCT(picCourtCanvas_, picture1Canvas_, s, ratio);
       right = d.right;
       left = d.left;
     }

@@ -60,6 +60,17 @@ TEST(FieldAreaScaling, FourDecimalRatioRoundedHalfToEven) {
   for (const auto& c : cases) EXPECT_EQ(scaleToResultsCourt(c.v, c.ratio), c.expect) << c.v << " x " << c.ratio;
 }
 
+// Points recorded on a scaled desktop's test screen, in the monitor's own pixels, come to
+// the desktop's pixels before they are rounded.
+TEST(FieldAreaScaling, TestScreenPixelsOfAScaledDesktopComeToTheDesktops) {
+  const struct { int v; double ratio, testScreenRatio; int expect; } cases[] = {
+      {1350, 0.566, 2, 382}, {1080, 0.566, 2, 306}, {1012, 0.566, 1.5, 382}, {6, 0.5, 2, 2},
+      {10, 0.5, 2, 2},       {-6, 0.5, 2, -2},      {400, 0.75, 1, 300},     {3, 0.5, 2, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(scaleToResultsCourt(c.v, c.ratio, c.testScreenRatio), c.expect)
+        << c.v << " x " << c.ratio << " / " << c.testScreenRatio;
+}
+
 TEST_F(FieldAreaTest, CentreTestOutlineRunsInMeridianOrder) {
   loadTests({centreTest(20), centreTest(20, true)});
   p.state.ShownTestIndex = 0;

@@ -9,6 +9,7 @@
 
 #include "bsv_test/bsv_results_fixture.h"
 #include "bsv_test/bsv_results_window.h"
+#include "shell/screen_geometry.h"
 
 namespace evu::test {
 namespace {
@@ -75,6 +76,39 @@ TEST_F(BsvWindowTest, LaysOutTheCourtAndKeepsOneGridPerHatching) {
   EXPECT_EQ(w->gridDrawCount(), 2);
   EXPECT_EQ(w->court().image(), normal);
   EXPECT_TRUE(p.dialogs.shown().isEmpty());
+}
+
+// A test recorded on a desktop scaled by 2 holds its points in the monitor's own pixels
+// (a 1920 x 1080 monitor, its court 1350 x 1080); the results window, laid out in the
+// desktop's 960 x 540 pixels, draws it as it draws the same test recorded on an unscaled
+// 960 x 540 screen, whose points are half as far out.
+TEST_F(BsvWindowTest, ATestOfAScaledDesktopDrawsAsTheSameTestOfAnUnscaledOne) {
+  loadTests({centreTest(20), diplopiaTest(8, 25, {5, 6, 7})});
+  const VArray3<int> device = p.state.BSVPoints;
+  auto courtsOn = [&](double ratio) {
+    SharedState& s = p.state;
+    p.screen.size = QSize(960, 540);
+    p.screen.ratio = ratio;
+    RSZForm(s, p.screen);
+    for (int t = 0; t < 2; ++t)
+      for (int slot = 1; slot <= 48; ++slot)
+        for (int c = 1; c <= 2; ++c) {
+          const int even = device.get(slot, c, t) / 2 * 2;
+          s.BSVPoints.set(ratio == 2 ? even : even / 2, slot, c, t);
+        }
+    s.ShownTestIndex = 1;
+    auto w = open();
+    QList<QImage> courts{w->court().image()};
+    key(*w, Qt::Key_PageUp);
+    courts << w->court().image();
+    return courts;
+  };
+  const QList<QImage> unscaled = courtsOn(1), scaled = courtsOn(2);
+  ASSERT_EQ(scaled.size(), 2);
+  for (int t = 0; t < 2; ++t) {
+    EXPECT_GT(countColour(unscaled[t], Qt::black), 2000) << "the hatched area of test " << t;
+    EXPECT_EQ(scaled[t], unscaled[t]) << "test " << t;
+  }
 }
 
 TEST_F(BsvWindowTest, MovesInsertAndSavingStopAtAPendingNewestTest) {

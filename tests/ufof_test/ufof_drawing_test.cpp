@@ -54,6 +54,18 @@ TEST(UfofDrawing, StoredPointsLandAtHalfTheirOffsetRoundedHalfToEven) {
       {270, -540, 540, {0, 540}},   // the court's corner on the picture's
   };
   for (const Case& c : cases) EXPECT_EQ(ufofPicturePoint(c.cx, c.cx, c.x, c.y), c.expected) << c.x << "," << c.y;
+  // Points of a scaled desktop's test screen, in the monitor's own pixels, come to the
+  // desktop's pixels first.
+  struct ScaledCase { double cx; int x, y; double testScreenRatio; QPoint expected; };
+  const ScaledCase scaledCases[] = {
+      {192, 754, 0, 2, {380, 192}},       // 380.5 -> 380
+      {192, -754, 0, 2, {4, 192}},        // 3.5 -> 4
+      {270, -810, 810, 1.5, {0, 540}},    // the court's corner on the picture's
+      {270, -540, 540, 1, {0, 540}},
+  };
+  for (const ScaledCase& c : scaledCases)
+    EXPECT_EQ(ufofPicturePoint(c.cx, c.cx, c.x, c.y, c.testScreenRatio), c.expected)
+        << c.x << "," << c.y << " / " << c.testScreenRatio;
   // A Newcastle spoke is mirrored about the vertical centre line, for either eye.
   EXPECT_EQ(ufofNewcastleSpokeEnd(384, 192, 192, 158, 377), QPoint(113, 380));
   EXPECT_EQ(ufofNewcastleSpokeEnd(384, 192, 192, -158, 377), QPoint(271, 380));

@@ -16,6 +16,7 @@
 #include "ufof_test/ufof_results_rules.h"
 #include "ufof_test/ufof_results_window.h"
 #include "ufof_test/ufof_fixture.h"
+#include "shell/screen_geometry.h"
 
 namespace evu::test {
 namespace {
@@ -68,6 +69,39 @@ TEST_F(UfofWindowTest, LaysOutTwoHalfScreenPicturesAndDrawsTheGridsOnce) {
   EXPECT_EQ(w->gridDrawCount(), 2);
   EXPECT_EQ(countColour(w->rightPicture().image(), kUfofNewcastleSpoke), 0);
   EXPECT_TRUE(p.dialogs.shown().isEmpty());
+}
+
+// A test recorded on a desktop scaled by 2 holds its points in the monitor's own pixels
+// (a 1920 x 1080 monitor, its court 1080 pixels high); the results window, laid out in the
+// desktop's 960 x 540 pixels, draws it as it draws the same test recorded on an unscaled
+// 960 x 540 screen, whose points are half as far out.
+TEST_F(UfofWindowTest, ATestOfAScaledDesktopDrawsAsTheSameTestOfAnUnscaledOne) {
+  loadTests({"FF", "NC"});
+  const VArray3<int> deviceRight = p.state.UFOFRightPoints, deviceLeft = p.state.UFOFLeftPoints;
+  auto picturesOn = [&](double ratio) {
+    SharedState& s = p.state;
+    p.screen.size = QSize(960, 540);
+    p.screen.ratio = ratio;
+    RSZForm(s, p.screen);
+    for (int t = 0; t < 2; ++t)
+      for (int slot = 1; slot <= 24; ++slot)
+        for (int c = 1; c <= 2; ++c) {
+          const int right = deviceRight.get(slot, c, t) / 2 * 2, left = deviceLeft.get(slot, c, t) / 2 * 2;
+          s.UFOFRightPoints.set(ratio == 2 ? right : right / 2, slot, c, t);
+          s.UFOFLeftPoints.set(ratio == 2 ? left : left / 2, slot, c, t);
+        }
+    s.ShownTestIndex = 1;
+    auto w = open();
+    QList<QImage> pictures{w->rightPicture().image(), w->leftPicture().image()};
+    key(*w, Qt::Key_PageUp);
+    pictures << w->rightPicture().image() << w->leftPicture().image();
+    return pictures;
+  };
+  const QList<QImage> unscaled = picturesOn(1), scaled = picturesOn(2);
+  ASSERT_EQ(scaled.size(), 4);
+  EXPECT_GT(countColour(unscaled[0], kUfofNewcastleSpoke), 100);
+  EXPECT_GT(countColour(unscaled[2], kUfofFullFieldOutline), 100);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(scaled[i], unscaled[i]) << "picture " << i;
 }
 
 TEST_F(UfofWindowTest, HeaderNamesTheShownTestByItsPosition) {
