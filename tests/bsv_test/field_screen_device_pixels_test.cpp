@@ -12,9 +12,7 @@
 #include <memory>
 
 #include "bsv_test/centre_bsv_screen.h"
-#include "moving_ball/court_device_pixels.h"
-#include "shell/screen_geometry.h"
-#include "support/fake_platform.h"
+#include "support/device_pixels.h"
 
 using namespace evu;
 using namespace evu::test;
@@ -28,13 +26,8 @@ struct FieldScreenOn {
   std::unique_ptr<FieldTestScreen> screen;
 
   FieldScreenOn(bool diplopia, QSize device, double ratio) {
-    p.screen.ratio = ratio;
-    p.screen.size = QSize(static_cast<int>(std::lround(device.width() / ratio)),
-                          static_cast<int>(std::lround(device.height() / ratio)));
+    onMonitor(p, device, ratio, QSize(530, 300));
     SharedState& s = p.state;
-    s.ScreenWidthMm = 530;
-    s.ScreenHeightMm = 300;
-    RSZForm(s, p.screen);
     s.EveryOtherMeridian = 0;
     s.TestCount = 1;
     s.LastTestIndex = 0;

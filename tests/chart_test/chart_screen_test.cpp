@@ -12,6 +12,7 @@
 #include "chart_test/chart_screen.h"
 #include "common/chart_geometry.h"
 #include "shell/screen_geometry.h"
+#include "support/device_pixels.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -484,18 +485,14 @@ TEST(ChartScreen, ABallMoveRepaintsOnlyTheRectanglesItLeftAndEntered) {
 
 namespace {
 
-// A chart test screen on a monitor of `monitor` desktop pixels at `ratio` device pixels
-// to the desktop's pixel, its geometry derived as the main menu derives it.
+// A chart test screen on a monitor of `device` pixels at `ratio` device pixels to the
+// desktop's pixel, its geometry derived as the main menu derives it.
 struct MonitorFixture {
   FakePlatform p;
   std::unique_ptr<ChartTestScreen> screen;
 
-  MonitorFixture(ChartEye eye, int option, QSize monitor, double ratio) {
-    p.screen.size = monitor;
-    p.screen.ratio = ratio;
-    p.state.ScreenWidthMm = 600;
-    p.state.ScreenHeightMm = 340;
-    RSZForm(p.state, p.screen);
+  MonitorFixture(ChartEye eye, int option, QSize device, double ratio) {
+    onMonitor(p, device, ratio, QSize(600, 340));
     p.state.ScreenSpanDeg = 80;
     p.state.TestCount = 1;
     p.state.ChartLinesHidden = 0;
@@ -519,20 +516,6 @@ struct MonitorFixture {
   }
 };
 
-// Pixels of `shown` around and within `area` that differ from `want` inside it and from
-// black outside it (as far as `shown` reaches).
-int wrongPixels(const QImage& shown, const QRect& area, const QImage& want) {
-  int wrong = 0;
-  const QRect around = area.adjusted(-6, -6, 6, 6).intersected(shown.rect());
-  for (int y = around.top(); y <= around.bottom(); ++y)
-    for (int x = around.left(); x <= around.right(); ++x) {
-      const QPoint c = QPoint(x, y) - area.topLeft();
-      const QRgb w = want.rect().contains(c) ? want.pixel(c) : qRgb(0, 0, 0);
-      wrong += (shown.pixel(x, y) & 0xffffff) == (w & 0xffffff) ? 0 : 1;
-    }
-  return wrong;
-}
-
 }  // namespace
 
 // Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
@@ -554,7 +537,7 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
   };
   for (const Case& c : cases) {
     MonitorFixture unscaled(c.eye, c.option, c.device, 1.0);
-    MonitorFixture scaled(c.eye, c.option, (QSizeF(c.device) / r).toSize(), r);
+    MonitorFixture scaled(c.eye, c.option, c.device, r);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
     const QRect area = ChartTestScreen::testAreaRect(c.device);
     EXPECT_EQ(unscaled.screen->testAreaDeviceRect(), area);
@@ -567,8 +550,8 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
     QApplication::processEvents();
     const QImage painted = scaled.painted();
     ASSERT_EQ(painted.size(), c.device) << r;
-    EXPECT_EQ(wrongPixels(painted, area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
-    EXPECT_EQ(wrongPixels(scaled.reached(), area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(painted, area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(scaled.reached(), area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     // A point recorded where the ball is: the same deviation, the circle on the next target
     // (only the rectangles it left and entered painted again).
     QTest::keyClick(unscaled.screen->testArea(), Qt::Key_Return);
@@ -576,7 +559,7 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_NEAR(scaled.screen->run().measuredX(12), unscaled.screen->run().measuredX(12), 1e-4) << r;
     EXPECT_NEAR(scaled.screen->run().measuredY(12), unscaled.screen->run().measuredY(12), 1e-4) << r;
     QApplication::processEvents();
-    EXPECT_EQ(wrongPixels(scaled.reached(), area, unscaled.screen->composeTestArea()), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(scaled.reached(), area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     // The controls follow the desktop: the help box has the same desktop pixels.
     EXPECT_EQ(scaled.screen->helpBox()->size(), unscaled.screen->helpBox()->size());
   }

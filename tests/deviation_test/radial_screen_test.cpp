@@ -14,6 +14,7 @@
 
 #include "deviation_test/radial_screen.h"
 #include "shell/screen_geometry.h"
+#include "support/device_pixels.h"
 #include "support/fake_platform.h"
 
 using namespace evu;
@@ -452,19 +453,15 @@ TEST(RadialScreen, TheLeftEyesEndAsksForTheResults) {
 
 namespace {
 
-// The deviation test screen on a monitor of `monitor` desktop pixels at `ratio` device
-// pixels to the desktop's pixel, its geometry derived as the main menu derives it.
+// The deviation test screen on a monitor of `device` pixels at `ratio` device pixels to
+// the desktop's pixel, its geometry derived as the main menu derives it.
 struct MonitorFixture {
   FakePlatform p;
   std::unique_ptr<RadialScreen> screen;
 
-  MonitorFixture(bool circular, QSize mm, QSize monitor, double ratio) {
+  MonitorFixture(bool circular, QSize mm, QSize device, double ratio) {
     SharedState& s = p.state;
-    p.screen.size = monitor;
-    p.screen.ratio = ratio;
-    s.ScreenWidthMm = mm.width();
-    s.ScreenHeightMm = mm.height();
-    RSZForm(s, p.screen);
+    onMonitor(p, device, ratio, mm);
     s.ScreenSpanDeg = 80;
     s.TestCount = 1;
     s.TestInfo.reset(1);
@@ -489,21 +486,6 @@ struct MonitorFixture {
   }
 };
 
-// Pixels of `shown` around and within `court` that differ from `want` inside it and from
-// the screen's background outside it (as far as `shown` reaches).
-int wrongPixels(const QImage& shown, const QRect& court, const QImage& want) {
-  int wrong = 0;
-  const QRgb back = RadialScreen::backColour().rgb();
-  const QRect around = court.adjusted(-6, -6, 6, 6).intersected(shown.rect());
-  for (int y = around.top(); y <= around.bottom(); ++y)
-    for (int x = around.left(); x <= around.right(); ++x) {
-      const QPoint c = QPoint(x, y) - court.topLeft();
-      const QRgb w = want.rect().contains(c) ? want.pixel(c) : back;
-      wrong += (shown.pixel(x, y) & 0xffffff) == (w & 0xffffff) ? 0 : 1;
-    }
-  return wrong;
-}
-
 }  // namespace
 
 // Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
@@ -523,9 +505,10 @@ TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
       // The court starts half-way into a desktop pixel at the scale 2.
       {true, {530, 300}, {1710, 900}},
   };
+  const QRgb back = RadialScreen::backColour().rgb();
   for (const Case& c : cases) {
     MonitorFixture unscaled(c.circular, c.mm, c.device, 1.0);
-    MonitorFixture scaled(c.circular, c.mm, (QSizeF(c.device) / r).toSize(), r);
+    MonitorFixture scaled(c.circular, c.mm, c.device, r);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
     const QRect court = RadialScreen::courtRect(c.device);
     EXPECT_EQ(unscaled.screen->courtDeviceRect(), court);
@@ -541,13 +524,13 @@ TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
     QApplication::processEvents();
     const QImage painted = scaled.painted();
     ASSERT_EQ(painted.size(), c.device) << r;
-    EXPECT_EQ(wrongPixels(painted, court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
-    EXPECT_EQ(wrongPixels(scaled.reached(), court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(painted, court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(scaled.reached(), court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     // The next position: both lines repainted where they left and entered.
     for (MonitorFixture* f : {&unscaled, &scaled}) f->keys(Qt::Key_Return, 1);
     EXPECT_EQ(scaled.screen->fixedRectPx(), unscaled.screen->fixedRectPx()) << r;
     QApplication::processEvents();
-    EXPECT_EQ(wrongPixels(scaled.reached(), court, unscaled.screen->composeCourt()), 0) << "at the ratio " << r;
+    EXPECT_EQ(pixelsDifferingAround(scaled.reached(), court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     // The controls follow the desktop: the readouts have the same desktop pixels.
     EXPECT_EQ(scaled.screen->readout(0)->geometry(), unscaled.screen->readout(0)->geometry());
   }

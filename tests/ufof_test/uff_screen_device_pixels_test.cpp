@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "moving_ball/court_device_pixels.h"
+#include "support/device_pixels.h"
 #include "shell/screen_geometry.h"
 #include "support/fake_platform.h"
 #include "ufof_test/uff_screen.h"
@@ -29,13 +29,8 @@ struct UffScreenOn {
   std::unique_ptr<UffTestScreen> screen;
 
   UffScreenOn(const char* mode, const char* eye, QSize device, double ratio) {
-    p.screen.ratio = ratio;
-    p.screen.size = QSize(static_cast<int>(std::lround(device.width() / ratio)),
-                          static_cast<int>(std::lround(device.height() / ratio)));
+    onMonitor(p, device, ratio, QSize(530, 300));
     SharedState& s = p.state;
-    s.ScreenWidthMm = 530;
-    s.ScreenHeightMm = 300;
-    RSZForm(s, p.screen);
     s.IPDMm = 60;
     s.BallSizePx = 5;
     s.TestCount = 1;

@@ -1,7 +1,7 @@
 #pragma once
-// Pictures of a moving-ball test screen in the monitor's own (device) pixels, for the tests
-// that run again on a scaled desktop: what the window shows against what the same monitor
-// shows unscaled.
+// The test screens in the monitor's own (device) pixels, for the tests that run again on a
+// scaled desktop: a fake monitor of so many device pixels at a scale, and what a window
+// shows against what the same monitor shows unscaled.
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -9,8 +9,35 @@
 #include <cmath>
 
 #include "platform/canvas.h"
+#include "shell/screen_geometry.h"
+#include "support/fake_platform.h"
 
 namespace evu::test {
+
+// The fake screen a monitor of `device` pixels at `ratio` device pixels to a pixel of the
+// desktop, of `mm` millimetres, with the screen geometry the main menu derives from it.
+inline void onMonitor(FakePlatform& p, QSize device, double ratio, QSize mm) {
+  p.screen.ratio = ratio;
+  p.screen.size = QSize(static_cast<int>(std::lround(device.width() / ratio)),
+                        static_cast<int>(std::lround(device.height() / ratio)));
+  p.state.ScreenWidthMm = mm.width();
+  p.state.ScreenHeightMm = mm.height();
+  RSZForm(p.state, p.screen);
+}
+
+// Pixels of `shown` within `area` that differ from `want`, and around it (6 pixels, as far
+// as `shown` reaches) that are not `outside`.
+inline int pixelsDifferingAround(const QImage& shown, const QRect& area, const QImage& want, QRgb outside) {
+  int wrong = 0;
+  const QRect around = area.adjusted(-6, -6, 6, 6).intersected(shown.rect());
+  for (int y = around.top(); y <= around.bottom(); ++y)
+    for (int x = around.left(); x <= around.right(); ++x) {
+      const QPoint c = QPoint(x, y) - area.topLeft();
+      const QRgb w = want.rect().contains(c) ? want.pixel(c) : outside;
+      wrong += (shown.pixel(x, y) & 0xffffff) == (w & 0xffffff) ? 0 : 1;
+    }
+  return wrong;
+}
 
 // The window painted as the monitor shows it, in device pixels. (The offscreen platform's
 // grab of a window cuts it to its size in the desktop's pixels, so the window is painted
