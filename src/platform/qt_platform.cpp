@@ -2,13 +2,22 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "platform/form.h"
 
 namespace evu {
 
@@ -22,7 +31,7 @@ QString boxTitle(const QString& title) {
 // under the pointer; on a desktop of several monitors it is centred on the program's
 // screen instead (in the part its panels leave free) once it has sized itself, before it
 // is first shown. An input box asked for at a place of its own stands there, counted from
-// the screen's top-left corner.
+// the screen's top-left corner. A box drawn on a window (BoxOnWindow) is placed there.
 template <class Box>
 class ScreenBox : public Box {
  public:
@@ -31,11 +40,16 @@ class ScreenBox : public Box {
     at_ = topLeft;
     this->move(screen_.originPx() + topLeft);
   }
+  std::optional<QPoint> askedPlace() const { return at_; }
+  // Runs each time the box has shown itself, its controls laid out.
+  std::function<void()> onShown;
 
  protected:
   void showEvent(QShowEvent* event) override {
     Box::showEvent(event);
-    if (event->spontaneous() || at_ || QGuiApplication::screens().size() < 2) return;
+    if (event->spontaneous()) return;
+    if (onShown) onShown();
+    if (!this->isWindow() || at_ || QGuiApplication::screens().size() < 2) return;
     const QRect free = screen_.freeAreaPx();
     const QSize size = this->size();
     const int x = std::clamp(free.x() + (free.width() - size.width()) / 2, free.left(),
@@ -49,6 +63,181 @@ class ScreenBox : public Box {
   const ScreenInfo& screen_;
   std::optional<QPoint> at_;
 };
+
+// The window that the box about to open is drawn on, if any: the window that has the
+// keyboard when it hosts boxes, or, while none of the program's windows has it (one has
+// just been shown and the window manager has yet to give it the keyboard), a shown window
+// that hosts boxes. A box opened over any other window stands over it as a window.
+QWidget* boxHost() {
+  const auto hosts = [](const QWidget* w) {
+    const auto* form = qobject_cast<const Form*>(w);
+    return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !(form && form->isClosing());
+  };
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return hosts(active) ? active : nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (hosts(w)) return w;
+  return nullptr;
+}
+
+// Covers the window a box is drawn on, with the box in the middle (or at the place asked)
+// in a raised frame under its title, as a box's own window would stand over it. While it is
+// up, clicks on the rest of the window are shut out, the keys the box does not take go no
+// further, and Tab goes round the box's controls only; a click on the frame or beside the
+// box leaves the keyboard where it was in the box.
+class BoxOnWindow : public QWidget {
+ public:
+  BoxOnWindow(QWidget* host, QWidget* box, const QString& title, std::optional<QPoint> at)
+      : QWidget(host), box_(box), at_(at) {
+    // A window of its own for the focus chain: Tab stays among the box's controls.
+    setWindowFlags(Qt::SubWindow);
+    setFocusPolicy(Qt::ClickFocus);
+    // The colours and the font of a box of its own, not those of the window beneath.
+    QPalette pal = QApplication::palette();
+    pal.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(pal);
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(font);
+    frame_ = new QFrame(this);
+    frame_->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    frame_->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const int border = frame_->frameWidth();
+    layout->setContentsMargins(border, border, border, border);
+    layout->setSpacing(0);
+    auto* caption = new QLabel(title, frame_);
+    caption->setObjectName(QStringLiteral("BoxTitle"));
+    caption->setAutoFillBackground(true);
+    caption->setContentsMargins(6, 3, 6, 3);
+    QPalette cp = caption->palette();
+    cp.setColor(QPalette::Window, cp.color(QPalette::Active, QPalette::Highlight));
+    cp.setColor(QPalette::WindowText, cp.color(QPalette::Active, QPalette::HighlightedText));
+    caption->setPalette(cp);
+    QFont cf = caption->font();
+    cf.setBold(true);
+    caption->setFont(cf);
+    layout->addWidget(caption);
+    // Shown by its own loop once it waits, not with the frame.
+    box->hide();
+    box->setParent(frame_, Qt::Widget);
+    box->setAutoFillBackground(true);
+    // Placed by the frame, not centred on its parent by the dialog itself.
+    box->setAttribute(Qt::WA_Moved);
+    layout->addWidget(box);
+    host->installEventFilter(this);
+    frame_->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now && box_ && box_->isAncestorOf(now)) inBox_ = now;
+    });
+    setGeometry(host->rect());
+    show();
+    raise();
+  }
+  ~BoxOnWindow() override {
+    // The box belongs to whoever opened it, not to the window it was drawn on; hidden, it
+    // ends its wait when the window goes first.
+    if (box_) {
+      box_->hide();
+      box_->setParent(nullptr);
+    }
+  }
+
+  // The box is up: the default button and the keyboard as a box's own window would give
+  // them, the first control in its Tab order.
+  void boxShown() {
+    if (!box_) return;
+    QWidget* first = nullptr;
+    for (QWidget* w = box_->nextInFocusChain(); w != box_ && box_->isAncestorOf(w); w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(box_) && w->isEnabled()) {
+        first = w;
+        break;
+      }
+    bool hasDefault = false;
+    for (QPushButton* b : box_->findChildren<QPushButton*>()) hasDefault = hasDefault || b->isDefault();
+    if (!hasDefault)
+      for (QWidget* w = box_->nextInFocusChain(); w != box_ && box_->isAncestorOf(w); w = w->nextInFocusChain())
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->autoDefault() && b->focusPolicy() != Qt::NoFocus) {
+          b->setDefault(true);
+          break;
+        }
+    if (first) {
+      inBox_ = first;
+      first->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    place();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      if (watched == parentWidget()) setGeometry(parentWidget()->rect());
+      place();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place();
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+  void wheelEvent(QWheelEvent* event) override { event->accept(); }
+  void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+  void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    if (inBox_ && inBox_->isVisible()) inBox_->setFocus(event->reason());
+  }
+
+ private:
+  void place() {
+    if (!frame_) return;
+    const QSize s = frame_->size();
+    frame_->move(at_ ? *at_ : QPoint((width() - s.width()) / 2, (height() - s.height()) / 2));
+  }
+
+  QPointer<QWidget> box_;
+  QFrame* frame_ = nullptr;
+  QPointer<QWidget> inBox_;
+  std::optional<QPoint> at_;
+};
+
+// Shows a box and waits for its answer in a loop of its own, drawn on the window that
+// hosts boxes when there is one (BoxOnWindow). Once it is answered the keyboard goes back to
+// the control and the window that had it before the box opened, if they are still shown
+// and nothing else has taken it meanwhile: with no window manager no one else gives it
+// back, and the next key would go to whatever window the pointer is over.
+template <class Box>
+int runBox(ScreenBox<Box>& box, const QString& title) {
+  QPointer<QWidget> hadKeys = QApplication::focusWidget();
+  QPointer<QWidget> hadWindow = QApplication::activeWindow();
+  // A part of the window it is drawn on, which may go first (and take it along).
+  QPointer<BoxOnWindow> drawnOn;
+  if (QWidget* host = boxHost()) {
+    drawnOn = new BoxOnWindow(host, &box, title, box.askedPlace());
+    box.onShown = [drawnOn]() {
+      if (drawnOn) drawnOn->boxShown();
+    };
+    if (!hadWindow) hadWindow = host;
+  }
+  const int result = box.exec();
+  box.onShown = nullptr;
+  delete drawnOn.data();
+  const auto gone = [](const QWidget* w) {
+    const auto* form = w ? qobject_cast<const Form*>(w->window()) : nullptr;
+    return !w || !w->isVisible() || (form && form->isClosing());
+  };
+  QWidget* const active = QApplication::activeWindow();
+  const bool takenMeanwhile = active && active != &box && active != hadWindow && active->isVisible();
+  if (!takenMeanwhile && !gone(hadWindow)) {
+    if (!gone(hadKeys) && hadKeys->window() == hadWindow) hadKeys->setFocus(Qt::ActiveWindowFocusReason);
+    if (hadWindow != active) hadWindow->activateWindow();
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -76,7 +265,7 @@ MsgAnswer QtDialogs::message(const MessageRequest& r) {
       break;
     case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
   }
-  const int res = box.exec();
+  const int res = runBox(box, boxTitle(r.title));
   switch (res) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
@@ -105,7 +294,7 @@ std::optional<QString> QtDialogs::input(const InputRequest& r) {
     const double ty = screen_.twipsPerPixelY() > 0 ? screen_.twipsPerPixelY() : 15.0;
     dlg.placeAt(QPoint(static_cast<int>(r.topLeftTwips->x() / tx), static_cast<int>(r.topLeftTwips->y() / ty)));
   }
-  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  if (runBox(dlg, boxTitle(r.title)) != QDialog::Accepted) return std::nullopt;
   return dlg.textValue();
 }
 
