@@ -83,6 +83,8 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
   picture_ = new FacePicture(&face_, this);
   placeTwips(picture_, kPictureLeftTwips, kPictureTopTwips, kPictureTwips, kPictureTwips);
   picture_->installEventFilter(this);
+  // A click on the face's window leaves the keyboard with the face.
+  setFocusProxy(picture_);
   picture_->setFocus();
   moveCount_ = 0;
   if (ctx.clock) timer_ = ctx.clock->every(kTickMs, [this]() { tick(); });

@@ -225,6 +225,9 @@ void ResultList::PrintTest(std::function<void()> afterPrinted) {
     self->printing_ = false;
     self->cmdPrint_->show();
     self->exitButton_->show();
+    // The keyboard back from the print window (with no window manager no one else gives
+    // it back).
+    self->activateWindow();
     // A print that was cancelled or failed leaves the list unprinted.
     if (!printed) return;
     self->listPrinted_ = true;
@@ -252,13 +255,14 @@ void ResultList::leave() {
 }
 
 void ResultList::finishLeaving() {
-  const bool fromCloseBox = inCloseBox_;
   SharedState& s = state();
   if (s.PLGrayLevel != s.PLGrayStored && s.PLTestDone == -1) runPLContrast(ctx());
   if (s.PLGrayLevel == s.PLGrayStored) s.PLTestDone = 0;
   leaving_ = true;
+  // The list closes with the other acuity windows, after them (from its close box too,
+  // whose close then goes on).
   closeAcuityWindows(ctx());
-  if (!fromCloseBox) close();
+  if (!isClosing()) dismiss();
   ctx().windows->open(QStringLiteral("mainC"), ShowMode::Modeless);
 }
 
@@ -280,9 +284,7 @@ bool ResultList::eventFilter(QObject* watched, QEvent* event) {
 bool ResultList::queryClose() {
   if (leaving_) return true;
   // The close box leaves as the exit button does.
-  inCloseBox_ = true;
   leave();
-  inCloseBox_ = false;
   return leaving_;
 }
 

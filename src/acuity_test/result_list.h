@@ -54,7 +54,6 @@ class ResultList : public Form {
   bool listPrinted_ = false;
   bool leaving_ = false;  // the leaving sequence is closing the window
   bool printing_ = false;
-  bool inCloseBox_ = false;
 };
 
 }  // namespace evu

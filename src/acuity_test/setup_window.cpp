@@ -13,6 +13,7 @@
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
 #include "acuity_test/grating_window.h"
+#include "acuity_test/result_list.h"
 #include "platform/taskbar_hint.h"
 #include "shell/password_file.h"
 
@@ -38,6 +39,13 @@ QString shownText(QString text) {
 
 const QString kSetup = QStringLiteral("pl1");
 const QString kGrating = QStringLiteral("pl2");
+const QString kResultList = QStringLiteral("VAList");
+
+// The grating window when it is loaded and shown.
+GratingWindow* shownGrating(const AppContext& ctx) {
+  auto* grating = qobject_cast<GratingWindow*>(ctx.windows->find(kGrating));
+  return grating && grating->isVisible() ? grating : nullptr;
+}
 
 }  // namespace
 
@@ -133,7 +141,7 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   text1_->moveCursor(QTextCursor::Start);
 
   for (QWidget* w : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_),
-                     static_cast<QWidget*>(command3_)})
+                     static_cast<QWidget*>(command3_), static_cast<QWidget*>(hscroll1_), static_cast<QWidget*>(label1_)})
     w->installEventFilter(this);
   connect(command1_, &QPushButton::clicked, this, &AcuitySetupWindow::startTest);
   connect(command2_, &QPushButton::clicked, this, &AcuitySetupWindow::leaveTest);
@@ -218,6 +226,22 @@ void AcuitySetupWindow::fillScreen() {
   update();
 }
 
+bool AcuitySetupWindow::runOver() const { return testStarted_ && state().PLTestDone == -1; }
+
+bool AcuitySetupWindow::keysToGrating() {
+  GratingWindow* grating = shownGrating(ctx());
+  if (!grating) return false;
+  if (!grating->hasFocus()) grating->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void AcuitySetupWindow::keysToResultList() {
+  QWidget* list = ctx().windows->find(kResultList);
+  if (!list || !list->isVisible()) return;
+  list->raise();
+  list->activateWindow();
+}
+
 void AcuitySetupWindow::setLevelText(const QString& text) {
   label1_->setText(text);
   label1_->update();
@@ -272,8 +296,19 @@ void AcuitySetupWindow::finishGrayAdjustment() {
 }
 
 void AcuitySetupWindow::keyPressEvent(QKeyEvent* event) {
+  // The run is over: no key of the gray screen's may start a display or leave the results.
+  if (runOver()) {
+    keysToResultList();
+    return;
+  }
   if (const int step = grayStepOfKey(state(), event->key())) {
     pressGrayStep(ctx(), step);
+    return;
+  }
+  // A shown grating answers the keys, whichever part of the gray screen they landed on.
+  if (GratingWindow* grating = shownGrating(ctx())) {
+    keysToGrating();
+    grating->onKey(event->key(), event->modifiers(), event->text());
     return;
   }
   switch (event->key()) {
@@ -285,6 +320,18 @@ void AcuitySetupWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AcuitySetupWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The run is over: the gray bar and its button, still on the screen after a run that
+  // ended during a gray adjustment, take no click and no key either.
+  if (runOver()) switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        keysToResultList();
+        return true;
+      default:
+        break;
+    }
   // The buttons would take the arrows to move the focus: during a gray adjustment they
   // are the bar's, whichever control has the keyboard.
   if (event->type() == QEvent::KeyPress)
@@ -308,13 +355,43 @@ bool AcuitySetupWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AcuitySetupWindow::mousePressEvent(QMouseEvent* event) {
-  if (testStarted_) newGrating();
+  clickedDuringRun();
   Form::mousePressEvent(event);
 }
 
 void AcuitySetupWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (testStarted_) newGrating();
+  clickedDuringRun();
   Form::mouseDoubleClickEvent(event);
+}
+
+void AcuitySetupWindow::clickedDuringRun() {
+  if (!testStarted_) return;
+  if (runOver()) {
+    keysToResultList();
+    return;
+  }
+  // A new display, which keeps the keyboard as the one before it had it.
+  newGrating();
+  keysToGrating();
+}
+
+void AcuitySetupWindow::focusInEvent(QFocusEvent* event) {
+  Form::focusInEvent(event);
+  // A click on the gray, on the level's label or on the gray bar gives the keyboard to this
+  // window (the first part of it that takes a click): it goes on to what is shown on it.
+  if (runOver()) keysToResultList();
+  else if (testStarted_) keysToGrating();
+}
+
+void AcuitySetupWindow::changeEvent(QEvent* event) {
+  Form::changeEvent(event);
+  // The window manager gave the gray screen the keyboard after its run: the list has it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && runOver()) {
+    QPointer<AcuitySetupWindow> self(this);
+    ctx().app->post([self]() {
+      if (self && !self->isClosing() && self->isActiveWindow() && self->runOver()) self->keysToResultList();
+    });
+  }
 }
 
 bool AcuitySetupWindow::queryClose() {
@@ -353,12 +430,18 @@ void closeAcuityWindows(AppContext& ctx) {
   endFace(ctx);
   ctx.windows->close(kGrating);
   ctx.windows->close(kSetup);
+  // The list's questions were asked on the way here (leaveAcuityTest, the list's leaving).
+  if (auto* list = qobject_cast<Form*>(ctx.windows->find(kResultList))) list->dismiss();
   ctx.state->PLFineLevelNoticeFor.clear();
   ctx.state->PLGrayStepsWaiting.clear();
 }
 
 void leaveAcuityTest(AppContext& ctx) {
   SharedState& s = *ctx.state;
+  if (auto* list = qobject_cast<ResultList*>(ctx.windows->find(kResultList))) {
+    list->leave();
+    return;
+  }
   closeAcuityWindows(ctx);
   s.PLGrayLevel = s.PLGrayStored;
   ctx.windows->open(QStringLiteral("mainC"), ShowMode::Modeless);

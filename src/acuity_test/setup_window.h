@@ -7,6 +7,13 @@
 //
 // Every load sets a run up afresh (InitPLTest); the distance, the notation, the gray
 // level and a gray adjustment in progress carry over from the shared state.
+//
+// During a run the keyboard belongs to what is shown on the gray screen, wherever the
+// examiner clicks on it: a shown grating takes the keys (a click on the gray, the level's
+// label or the gray bar leaves them with it, and a key that reaches this window goes on to
+// it); with none shown, this window's own keys. Once the run has ended and its result list
+// is up, the gray screen takes no click and no key: each goes back to the list, which holds
+// the run's results until it is left with its questions.
 #include <QPointer>
 
 #include "platform/form.h"
@@ -54,6 +61,8 @@ class AcuitySetupWindow : public Form {
   void stepGray(int step);
 
   bool testStarted() const { return testStarted_; }
+  // The run has ended: its result list is up, or on its way.
+  bool runOver() const;
   QLabel* levelLabel() const { return label1_; }
   QLabel* distanceLabel() const { return label2_; }
   QPlainTextEdit* instructions() const { return text1_; }
@@ -67,6 +76,8 @@ class AcuitySetupWindow : public Form {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool queryClose() override;
 
@@ -75,7 +86,12 @@ class AcuitySetupWindow : public Form {
   void finishGrayAdjustment();
   void labelTick();
   void newGrating();
+  void clickedDuringRun();
   void tellFineLevels();
+  // The keyboard to the grating when one is shown; false when none is.
+  bool keysToGrating();
+  // The keyboard back to the result list (the run is over).
+  void keysToResultList();
 
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
@@ -105,10 +121,12 @@ bool placeOnSetupWindow(AppContext& ctx, QWidget* part);
 // when the set-up window is not open.
 void standOnSetupWindow(AppContext& ctx, QWidget* window);
 // Every way out of the test: the acuity windows go, the gray level goes back to the
-// kept one, and the main menu loads afresh.
+// kept one, and the main menu loads afresh. With the result list up, the way out is the
+// list's own, with its questions (nothing of the run goes without the print question).
 void leaveAcuityTest(AppContext& ctx);
-// The acuity windows close (the grating window, then the set-up window) and the test's
-// session ends; the gray level stays as it is.
+// The acuity windows close (the attention face, the grating window, the set-up window,
+// then the result list, without its questions) and the test's session ends; the gray level
+// stays as it is.
 void closeAcuityWindows(AppContext& ctx);
 // The set-up window loads again (with the grating window gone); with `startRun` its
 // "&Start Test" is pressed once it is up.

@@ -444,5 +444,82 @@ TEST_F(Acuity, F9ShowsAndHidesTheGratingFromTheSetUpWindow) {
   EXPECT_TRUE(p.windows.opened("mainC"));
 }
 
+// Wherever the examiner clicks on the gray screen during a run, the keys go on to what is
+// shown on it: a shown grating answers them, also a key that reaches the gray screen
+// itself; with none shown, the gray screen's own keys. A click on the face leaves the keys
+// with the face.
+TEST_F(Acuity, AClickOnTheGrayScreenLeavesTheKeysWithTheGrating) {
+  startRun();
+  QWindow* gray = setup()->windowHandle();
+  ASSERT_NE(gray, nullptr);
+  const auto answersGiven = [this]() { return (p.state.PLLevelIndex - 1) * 3 + p.state.PLAttemptIndex - 1; };
+  const auto answerKey = [this]() { return p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right; };
+  const struct {
+    const char* what;
+    QPoint at;
+  } clicks[] = {{"the gray", QPoint(960, 100)}, {"the level's label", setup()->levelLabel()->geometry().center()}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.what);
+    const int before = answersGiven();
+    QTest::mouseClick(gray, Qt::LeftButton, Qt::NoModifier, click.at);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), grating());
+    QTest::keyClick(gray, answerKey());
+    settle();
+    EXPECT_EQ(answersGiven(), before + 1);
+  }
+  // A key on the gray screen itself (the pointer over it, no window manager to give the
+  // keyboard anywhere else) goes on to the grating too.
+  press(setup(), Qt::Key_F7);
+  settle();
+  EXPECT_EQ(p.state.GratingShape, QStringLiteral("S"));
+  const int before = answersGiven();
+  press(setup(), answerKey());
+  settle();
+  EXPECT_EQ(answersGiven(), before + 1);
+
+  // No grating shown: the gray screen's own keys.
+  key(Qt::Key_F9);
+  ASSERT_EQ(grating(), nullptr);
+  QTest::keyClick(gray, Qt::Key_F9);
+  settle();
+  ASSERT_NE(grating(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), grating());
+
+  // The face: a click on its window beside the face leaves it the keys; a key ends it.
+  key(Qt::Key_F12);
+  QWidget* face = p.windows.find(QStringLiteral("FaceCatch"));
+  ASSERT_NE(face, nullptr);
+  QTest::mouseClick(gray, Qt::LeftButton, Qt::NoModifier, face->mapTo(setup(), QPoint(5, 5)));
+  settle();
+  EXPECT_EQ(grating(), nullptr);
+  ASSERT_NE(p.windows.find(QStringLiteral("FaceCatch")), nullptr);
+  QTest::keyClick(gray, Qt::Key_Space);
+  settle();
+  EXPECT_EQ(p.windows.find(QStringLiteral("FaceCatch")), nullptr);
+  EXPECT_EQ(grating(), nullptr);
+}
+
+// During a gray adjustment a click on the gray bar steps it and leaves the keys with the
+// grating, which passes the bar's arrows on to it.
+TEST_F(Acuity, AClickOnTheGrayBarLeavesTheKeysWithTheGrating) {
+  startRun();
+  key(Qt::Key_F4);
+  ASSERT_NE(setup(), nullptr);
+  ASSERT_TRUE(setup()->grayBarUp());
+  QScrollBar* bar = setup()->grayScrollBar();
+  const int level = p.state.PLGrayLevel;
+  // The bar's right arrow.
+  QTest::mouseClick(setup()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar->mapTo(setup(), QPoint(bar->width() - 3, bar->height() / 2)));
+  settle();
+  expectGrayShown(level + 1);
+  EXPECT_EQ(QApplication::focusWidget(), grating());
+  QTest::keyClick(setup()->windowHandle(), Qt::Key_Right);
+  settle();
+  expectGrayShown(level + 2);
+  EXPECT_EQ(p.state.PLAttemptIndex, 1);
+}
+
 }  // namespace
 }  // namespace evu::test

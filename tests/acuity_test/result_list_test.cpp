@@ -182,6 +182,89 @@ TEST_F(ResultListTest, TheCloseBoxLeavesAsExitDoes) {
   EXPECT_TRUE(p.windows.opened("mainC"));
 }
 
+// Once the run has ended, the gray screen under the list starts no display and lets
+// nothing of the run go: its clicks and keys give the keyboard back to the list, as does the
+// window manager giving it to the gray screen.
+TEST_F(ResultListTest, TheGrayScreenUnderTheListTakesNoClickAndNoKey) {
+  finishRun();
+  QWindow* gray = setup()->windowHandle();
+  const int gratings = p.windows.countOf(QStringLiteral("open"), QStringLiteral("pl2"));
+  const int menus = p.windows.countOf(QStringLiteral("open"), QStringLiteral("mainC"));
+  const int distance = p.state.PLDistanceCm;
+  setup()->activateWindow();  // as a click-to-focus window manager does
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), list());
+  QTest::mouseClick(gray, Qt::LeftButton, Qt::NoModifier, QPoint(10, 500));
+  QTest::mouseDClick(gray, Qt::LeftButton, Qt::NoModifier, QPoint(10, 500));
+  settle();
+  for (Qt::Key k : {Qt::Key_Escape, Qt::Key_F9, Qt::Key_F6, Qt::Key_F4, Qt::Key_Right, Qt::Key_Space}) {
+    QTest::keyClick(gray, k);
+    press(setup(), k);
+    settle();
+  }
+  EXPECT_EQ(p.windows.countOf(QStringLiteral("open"), QStringLiteral("pl2")), gratings);
+  EXPECT_EQ(p.windows.countOf(QStringLiteral("open"), QStringLiteral("mainC")), menus);
+  EXPECT_EQ(p.state.PLDistanceCm, distance);
+  EXPECT_TRUE(p.dialogs.shown().isEmpty());
+  ASSERT_NE(list(), nullptr);
+  EXPECT_NE(setup(), nullptr);
+  EXPECT_EQ(p.state.PLTestDone, -1);
+  EXPECT_EQ(QApplication::activeWindow(), list());
+}
+
+// A run that ended during a gray adjustment leaves the gray bar and its button on the gray
+// screen under the list: they take nothing either.
+TEST_F(ResultListTest, TheGrayBarUnderTheListTakesNoClick) {
+  p.windows.close(QStringLiteral("mainC"));
+  settle();
+  startRun();
+  key(Qt::Key_F4);
+  key(Qt::Key_F3);  // up and down: the arrows Up and Down answer during the adjustment
+  for (int i = 0; i < 33 && grating(); ++i) key(p.state.GratingSide == QLatin1String("U") ? Qt::Key_Up : Qt::Key_Down);
+  settle();
+  ASSERT_NE(list(), nullptr);
+  ASSERT_TRUE(setup()->grayBarUp());
+  const int level = p.state.PLGrayLevel;
+  QScrollBar* bar = setup()->grayScrollBar();
+  QTest::mouseClick(setup()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar->mapTo(setup(), QPoint(bar->width() - 3, bar->height() / 2)));
+  QTest::mouseClick(setup()->grayFinishButton(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(p.state.PLGrayLevel, level);
+  EXPECT_EQ(grating(), nullptr);
+  ASSERT_NE(list(), nullptr);
+  EXPECT_EQ(p.state.PLGrayAdjusting, -1);
+}
+
+// Every way out of the test with the list up goes through the list's questions and closes
+// the list: a way out of the gray screen's is the list's own.
+TEST_F(ResultListTest, EveryWayOutAsksThePrintQuestionAndClosesTheList) {
+  finishRun();
+  p.dialogs.answer(MsgAnswer::Cancel);
+  leaveAcuityTest(p.ctx);
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{QStringLiteral("Would you like to print this test, if not data will be lost ")});
+  ASSERT_NE(list(), nullptr);
+  EXPECT_NE(setup(), nullptr);
+
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::No);  // print? no
+  p.dialogs.answer(MsgAnswer::No);  // keep the gray? no
+  leaveAcuityTest(p.ctx);
+  settle();
+  EXPECT_EQ(p.dialogs.shown().size(), 2);
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_EQ(setup(), nullptr);
+  EXPECT_TRUE(p.windows.opened("mainC"));
+
+  // Closing the acuity windows closes the list with them.
+  finishRun();
+  closeAcuityWindows(p.ctx);
+  settle();
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_EQ(setup(), nullptr);
+}
+
 TEST_F(ResultListTest, TheFaceJumpsTenTimesThenTheGratingComesBack) {
   EXPECT_EQ(FaceCatch::jumpTarget(0, 0), QPoint(20, 20));
   EXPECT_EQ(FaceCatch::jumpTarget(0.9999999, 0.9999999), QPoint(410, 250));
