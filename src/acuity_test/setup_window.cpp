@@ -182,6 +182,8 @@ void AcuitySetupWindow::tellFineLevels() {
 void AcuitySetupWindow::startTest() {
   SharedState& s = state();
   hideInstructions();
+  // The gray screen covers the screen first, so that the notice below stands on it whole.
+  fillScreen();
   // Before the first display: levels this screen cannot show at their own stripe width.
   tellFineLevels();
   ctx().windows->open(kGrating, ShowMode::Modeless);
@@ -220,9 +222,11 @@ void AcuitySetupWindow::hideInstructions() {
 
 void AcuitySetupWindow::fillScreen() {
   // The whole screen, the desktop's panels included: a window marked full-screen is one a
-  // window manager puts above its panels while it has the keyboard (the grating and the
-  // face are parts of it, see placeOnSetupWindow).
+  // window manager puts above its panels while it has the keyboard and no other window of
+  // the program is shown over it (the grating, the face and the run's boxes are drawn on
+  // it, see placeOnSetupWindow).
   if (!(windowState() & Qt::WindowFullScreen)) coverScreen();
+  if (!runOver()) setProperty(kHostsBoxesProperty, true);
   update();
 }
 
@@ -420,6 +424,7 @@ bool placeOnSetupWindow(AppContext& ctx, QWidget* part) {
 void standOnSetupWindow(AppContext& ctx, QWidget* window) {
   QWidget* setup = ctx.windows->find(kSetup);
   if (!setup || !window || window == setup) return;
+  setup->setProperty(kHostsBoxesProperty, false);
   window->winId();
   setup->winId();
   if (window->windowHandle() && setup->windowHandle())

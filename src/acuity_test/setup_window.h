@@ -11,9 +11,10 @@
 // During a run the keyboard belongs to what is shown on the gray screen, wherever the
 // examiner clicks on it: a shown grating takes the keys (a click on the gray, the level's
 // label or the gray bar leaves them with it, and a key that reaches this window goes on to
-// it); with none shown, this window's own keys. Once the run has ended and its result list
-// is up, the gray screen takes no click and no key: each goes back to the list, which holds
-// the run's results until it is left with its questions.
+// it); with none shown, this window's own keys. While the run's gray screen covers the
+// screen, the boxes opened over it are drawn on it (kHostsBoxesProperty). Once the run has
+// ended and its result list is up, the gray screen takes no click and no key: each goes back
+// to the list, which holds the run's results until it is left with its questions.
 #include <QPointer>
 
 #include "platform/form.h"
@@ -115,7 +116,8 @@ class AcuitySetupWindow : public Form {
 // of the set-up window, before it is shown; false when the set-up window is not open.
 bool placeOnSetupWindow(AppContext& ctx, QWidget* part);
 // The result list stands above the set-up window: it is made the set-up window's
-// transient before it is first shown. Window managers keep a window's transients above
+// transient before it is first shown, and the set-up window draws no boxes from then on
+// (those of the list stand over the list). Window managers keep a window's transients above
 // it; a window of the program's that is no one's transient some of them (xfwm4, metacity)
 // stack beneath a window they take for a transient of the whole program. Does nothing
 // when the set-up window is not open.

@@ -521,5 +521,28 @@ TEST_F(Acuity, AClickOnTheGrayBarLeavesTheKeysWithTheGrating) {
   EXPECT_EQ(p.state.PLAttemptIndex, 1);
 }
 
+// The run's boxes, held open: the gray screen they stand on covers the whole screen and
+// draws them on itself, the new gray screen of an F6 restart before its notice comes.
+TEST_F(Acuity, TheRunsBoxesStandOnAGrayScreenThatCoversTheScreen) {
+  startRun();
+  QStringList seen;
+  p.dialogs.whileOpen = [&](const FakeDialogs::Shown& box) {
+    seen << box.text();
+    ASSERT_NE(setup(), nullptr);
+    EXPECT_EQ(setup()->geometry(), QRect(0, 0, 1920, 1080)) << qPrintable(box.text());
+    EXPECT_TRUE(setup()->property(kHostsBoxesProperty).toBool()) << qPrintable(box.text());
+    // Time passes while the box waits: nothing of the run moves on.
+    p.clock.advance(2000);
+    p.app.runPosted();
+  };
+  key(Qt::Key_F6);
+  p.dialogs.whileOpen = nullptr;
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen[0], QStringLiteral("Testing Distance changed to 50 cm; restarting test"));
+  EXPECT_TRUE(seen[1].contains(QStringLiteral("50 cm")));
+  ASSERT_NE(grating(), nullptr);
+  EXPECT_EQ(p.state.PLAttemptIndex, 1);
+}
+
 }  // namespace
 }  // namespace evu::test
