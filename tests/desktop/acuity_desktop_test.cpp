@@ -1,8 +1,9 @@
 // The preferential-looking acuity test under a real window manager. During a run the gray
 // set-up window covers the whole screen, the desktop's panels included, so that nothing
-// but the grating stands out for the child; whatever the test shows over it (the grating
-// and the attention face drawn on it, the boxes, the result list and the print window
-// opened from the list) is seen where it stands and has the keyboard.
+// but the grating stands out for the child, also while a box is up over it; whatever the
+// test shows over it (the grating, the attention face and the run's boxes drawn on it, the
+// result list and what the list opens) is seen where it stands and has the keyboard, and
+// a click on the gray leaves the keys where they belong.
 // What is on the screen is read back from the X server: its stacking order and its pixels.
 #include <gtest/gtest.h>
 
@@ -38,8 +39,9 @@ const QRgb kSetupGray = qRgb(192, 192, 192);
   }
 }
 
+// The box shown: a window of its own, or drawn as a part of the gray screen during a run.
 QMessageBox* shownBox() {
-  for (QWidget* w : QApplication::topLevelWidgets())
+  for (QWidget* w : QApplication::allWidgets())
     if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
   return nullptr;
 }
@@ -198,18 +200,24 @@ double shownShare(const XFrames& x, QWidget* w) {
 // answers them. It runs from the event loop: a box waits for its answer in a loop of its
 // own, above the test's steps, which go on only once it is answered.
 //
-// The boxes are expected in order, each above the windows named with it. The notice of
-// the levels a screen draws too fine, which comes at a run's start on most screens, is
-// looked at over the gray screen whenever it comes. Any other box is a failure; it gets
-// its default answer so that the test goes on.
+// The boxes are expected in order, each above the windows named with it, and those of a
+// run with the gray screen whole beneath them, over the panels as without the box. The
+// notice of the levels a screen draws too fine, which comes at a run's start on most
+// screens, is looked at over the whole gray screen whenever it comes. Any other box is a
+// failure; it gets its default answer so that the test goes on.
 class BoxLooker : public QObject {
  public:
   BoxLooker(XFrames& x, Program& program) : x_(x), program_(program) {
     connect(&timer_, &QTimer::timeout, this, &BoxLooker::look);
     timer_.start(30);
   }
-  void expect(const char* saying, QStringList beneath, QMessageBox::StandardButton answer) {
-    pending_.append({QString::fromLatin1(saying), std::move(beneath), answer});
+  enum Over { AnyScreen, WholeGrayScreen };
+  void expect(const char* saying, QStringList beneath, QMessageBox::StandardButton answer, Over over = AnyScreen) {
+    pending_.append({QString::fromLatin1(saying), std::move(beneath), answer, over, Qt::Key_unknown});
+  }
+  // The same, answered with a key pressed where the keyboard is (the box must have it).
+  void expectKey(const char* saying, QStringList beneath, Qt::Key key, Over over = AnyScreen) {
+    pending_.append({QString::fromLatin1(saying), std::move(beneath), QMessageBox::NoButton, over, key});
   }
   bool done() const { return pending_.isEmpty(); }
   int startNotices() const { return startNotices_; }
@@ -219,6 +227,8 @@ class BoxLooker : public QObject {
     QString saying;
     QStringList beneath;
     QMessageBox::StandardButton answer;
+    Over over;
+    Qt::Key key;
   };
 
   void look() {
@@ -229,10 +239,10 @@ class BoxLooker : public QObject {
     QPointer<QMessageBox> alive(box);
     if (!pending_.isEmpty() && box->text().contains(pending_.first().saying)) {
       const Expected e = pending_.takeFirst();
-      lookAt(box, e.saying, e.beneath, e.answer);
+      lookAt(box, e.saying, e.beneath, e.answer, e.over, e.key);
     } else if (box->text().contains(QStringLiteral("cannot show"))) {
       ++startNotices_;
-      lookAt(box, QStringLiteral("the fine levels' notice"), {QStringLiteral("pl1")}, QMessageBox::Ok);
+      lookAt(box, QStringLiteral("the fine levels' notice"), {QStringLiteral("pl1")}, QMessageBox::Ok, WholeGrayScreen, Qt::Key_unknown);
     } else {
       ADD_FAILURE() << "a box not expected: " << qPrintable(box->text());
       if (QAbstractButton* b = box->defaultButton()) b->click();
@@ -242,8 +252,10 @@ class BoxLooker : public QObject {
     busy_ = false;
   }
 
-  void lookAt(QMessageBox* box, const QString& what, const QStringList& beneath, QMessageBox::StandardButton answer) {
-    EXPECT_TRUE(settled(x_, box)) << qPrintable(what);
+  void lookAt(QMessageBox* box, const QString& what, const QStringList& beneath, QMessageBox::StandardButton answer,
+              Over over, Qt::Key key) {
+    // A box drawn on a window stands where that window stands.
+    EXPECT_TRUE(settled(x_, box->window())) << qPrintable(what);
     for (const QString& name : beneath) {
       QWidget* w = program_.context().windows->find(name);
       if (!w) {
@@ -253,6 +265,21 @@ class BoxLooker : public QObject {
       EXPECT_TRUE(eventually([&]() { return standsAbove(x_, box, w); })) << qPrintable(what);
     }
     EXPECT_TRUE(eventually([&]() { return shown(x_, box); })) << qPrintable(what);
+    if (over == WholeGrayScreen) {
+      EXPECT_TRUE(eventually([&]() { return coversScreen(x_, program_.context().windows->find(QStringLiteral("pl1"))); }))
+          << qPrintable(what) << " is up";
+    }
+    if (key != Qt::Key_unknown) {
+      QPointer<QMessageBox> alive(box);
+      EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(alive); }))
+          << qPrintable(what) << " does not have the keyboard: " << qPrintable(keyboardHolder());
+      if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key);
+      if (!waitUntil([&]() { return !alive || !alive->isVisible(); }, 2000)) {
+        ADD_FAILURE() << qPrintable(what) << ": the key did not answer it";
+        if (alive) alive->reject();
+      }
+      return;
+    }
     if (QAbstractButton* b = box->button(answer)) b->click();
     else {
       ADD_FAILURE() << qPrintable(what) << ": no such button";
@@ -311,6 +338,29 @@ class AcuityDesktop : public ::testing::Test {
     EXPECT_TRUE(offTaskbar(x, setup));
     QTimer::singleShot(0, buttonOf(setup, "Command1"), &QAbstractButton::click);
     ASSERT_NO_FATAL_FAILURE(waitForGrating());
+  }
+
+  // A key pressed as the examiner presses it, wherever the keyboard is now: the window the
+  // window manager gave it to, to the control there that has it.
+  void pressWhereTheKeyboardIs(Qt::Key key) {
+    ASSERT_TRUE(waitUntil([]() { return QGuiApplication::focusWindow() != nullptr; }))
+        << "no window of the program has the keyboard";
+    QTest::keyClick(QGuiApplication::focusWindow(), key);
+  }
+  void pressWhereTheKeyboardIsLater(Qt::Key key) {
+    QTimer::singleShot(0, [key]() {
+      if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key);
+      else ADD_FAILURE() << "no window of the program has the keyboard";
+    });
+  }
+
+  // A click of the examiner's on a window at `at` (its own pixels): the window manager
+  // makes the window clicked the active one, as it does for a click, and the click
+  // reaches it.
+  void clickOn(QWidget* window, QPoint at) {
+    ASSERT_NE(window, nullptr);
+    window->windowHandle()->requestActivate();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
   }
 
   // Until the grating is up with the keyboard (the looker sees to the notices on the way).
@@ -384,7 +434,7 @@ TEST_F(AcuityDesktop, TheGrayScreenCoversTheWholeScreenThroughTheRun) {
 
   // F6: the notice of the new distance over the gray screen, then the run starts again on
   // a new gray screen.
-  boxes.expect("Testing Distance changed to 50 cm", {QStringLiteral("pl1")}, QMessageBox::Ok);
+  boxes.expect("Testing Distance changed to 50 cm", {QStringLiteral("pl1")}, QMessageBox::Ok, BoxLooker::WholeGrayScreen);
   ASSERT_NO_FATAL_FAILURE(pressLater(grating, Qt::Key_F6));
   waitForBoxes();
   ASSERT_NO_FATAL_FAILURE(waitForGrating());
@@ -455,4 +505,101 @@ TEST_F(AcuityDesktop, TheResultListAndWhatItOpensStandAboveTheGrayScreen) {
   EXPECT_TRUE(settled(x, menu));
   EXPECT_EQ(find("pl1"), nullptr);
   EXPECT_EQ(find("VAList"), nullptr);
+}
+
+// A click on the gray screen during a run, away from the grating or on the level's label,
+// makes a new display as ever; the keys the examiner presses next answer it and change it,
+// with no second click.
+TEST_F(AcuityDesktop, AfterAClickOnTheGrayTheKeysGoOnWorking) {
+  ASSERT_NO_FATAL_FAILURE(startRun());
+  QPointer<QWidget> setup = find("pl1");
+  ASSERT_TRUE(setup);
+  EXPECT_TRUE(eventually([&]() { return coversScreen(x, setup); }));
+  QWidget* label = setup->findChild<QWidget*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  const auto answersGiven = [&]() { return (state().PLLevelIndex - 1) * 3 + state().PLAttemptIndex - 1; };
+  const struct {
+    const char* what;
+    QPoint at;
+  } clicks[] = {{"the gray", QPoint(setup->width() / 2, setup->height() / 8)},
+                {"the level's label", label->geometry().center()}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.what);
+    const int before = answersGiven();
+    ASSERT_NO_FATAL_FAILURE(clickOn(setup, click.at));
+    EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(shownWindow("pl2")); }))
+        << "the grating does not have the keyboard: " << qPrintable(keyboardHolder());
+    ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
+    EXPECT_TRUE(waitUntil([&]() { return answersGiven() == before + 1; }, 2000))
+        << "the answer did not count: " << qPrintable(keyboardHolder());
+  }
+  // F7 after a click: the square grating, on the screen.
+  const QString shape = state().GratingShape;
+  ASSERT_NO_FATAL_FAILURE(clickOn(setup, clicks[0].at));
+  ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_F7));
+  EXPECT_TRUE(waitUntil([&]() { return state().GratingShape != shape; }, 2000))
+      << "F7 did not change the display: " << qPrintable(keyboardHolder());
+  QPointer<QWidget> grating = find("pl2");
+  EXPECT_TRUE(eventually([&]() { return shown(x, grating); }));
+  EXPECT_TRUE(eventually([&]() { return coversScreen(x, setup); }));
+}
+
+// The result list up over the gray screen: a click on the gray beside it starts nothing
+// and leaves the list the keyboard; Escape then asks the print question, and leaving
+// leaves no list on the screen.
+TEST_F(AcuityDesktop, AClickOnTheGrayBesideTheListLosesNoResults) {
+  ASSERT_NO_FATAL_FAILURE(startRun());
+  EXPECT_EQ(answerToTheEnd(), 33);
+  QPointer<QWidget> list = waitForWindow(program, QStringLiteral("VAList"));
+  ASSERT_NE(list, nullptr);
+  QPointer<QWidget> setup = find("pl1");
+  ASSERT_NE(setup, nullptr);
+  ASSERT_TRUE(settled(x, list));
+  const unsigned long listWindow = list->winId();
+  EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(list); })) << qPrintable(keyboardHolder());
+
+  ASSERT_NO_FATAL_FAILURE(clickOn(setup, QPoint(8, setup->height() / 2)));
+  EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(list); }))
+      << "the list does not have the keyboard back: " << qPrintable(keyboardHolder());
+  EXPECT_EQ(find("pl2"), nullptr) << "a new display over the finished run";
+  EXPECT_TRUE(eventually([&]() { return standsAbove(x, list, setup); }));
+
+  const QStringList listAndSetup = {QStringLiteral("VAList"), QStringLiteral("pl1")};
+  boxes.expect("Would you like to print this test", listAndSetup, QMessageBox::No);
+  boxes.expect("gray scale has been changed", listAndSetup, QMessageBox::No);
+  pressWhereTheKeyboardIsLater(Qt::Key_Escape);
+  waitForBoxes();
+  QPointer<QWidget> menu = waitForWindow(program, QStringLiteral("mainC"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(settled(x, menu));
+  EXPECT_EQ(find("VAList"), nullptr);
+  EXPECT_EQ(find("pl1"), nullptr);
+  EXPECT_TRUE(waitUntil([&]() {
+    const std::optional<XFrame> f = x.frameOf(listWindow);
+    return !f || !f->viewable;
+  })) << "the list is still on the screen; " << qPrintable(stackText(x));
+}
+
+// The boxes of a run (the fine levels' notice at its start, the distance notice of F6 and
+// the new run's notice) stand on the gray screen, which covers the whole screen and its
+// panels while they are up; each takes the keyboard and answers its keys as a box does,
+// and the run has the keys again once it is answered.
+TEST_F(AcuityDesktop, TheRunsBoxesLeaveTheGrayScreenWhole) {
+  ASSERT_NO_FATAL_FAILURE(startRun());
+  for (const auto& [saying, key] : {std::pair{"Testing Distance changed to 50 cm", Qt::Key_Return},
+                                    std::pair{"Testing Distance changed to 100 cm", Qt::Key_Escape}}) {
+    SCOPED_TRACE(saying);
+    QPointer<QWidget> grating = find("pl2");
+    ASSERT_TRUE(grating);
+    boxes.expectKey(saying, {QStringLiteral("pl1")}, key, BoxLooker::WholeGrayScreen);
+    ASSERT_NO_FATAL_FAILURE(pressLater(grating, Qt::Key_F6));
+    waitForBoxes();
+    ASSERT_NO_FATAL_FAILURE(waitForGrating());
+    EXPECT_TRUE(eventually([&]() { return coversScreen(x, find("pl1")); }));
+    const int attempt = state().PLAttemptIndex;
+    ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
+    EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; }, 2000))
+        << qPrintable(keyboardHolder());
+  }
+  EXPECT_GE(boxes.startNotices(), 1);
 }
