@@ -70,12 +70,13 @@ class BoxPlaces : public QObject {
  private:
   void look() {
     if (busy_) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    // A box of a test screen may be drawn on it, as a part of it.
+    for (QWidget* w : QApplication::allWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(w);
       if (!box || !box->isVisible()) continue;
       busy_ = true;
       QPointer<QMessageBox> alive(box);
-      seen_.append({box->text(), settled(x_, box)});
+      seen_.append({box->text(), placeOf(box)});
       if (alive) {
         if (QAbstractButton* b = alive->button(QMessageBox::Yes)) b->click();
         else if (QAbstractButton* ok = alive->button(QMessageBox::Ok)) ok->click();
@@ -85,6 +86,20 @@ class BoxPlaces : public QObject {
       return;
     }
   }
+  // Where the box stands on the screen: its window's frame, or, drawn on a window, its
+  // own rectangle there (in the monitor's pixels).
+  std::optional<XFrame> placeOf(QMessageBox* box) {
+    if (box->isWindow()) return settled(x_, box);
+    std::optional<XFrame> f = settled(x_, box->window());
+    if (!f) return f;
+    const double r = box->devicePixelRatioF();
+    const QPoint in = box->mapTo(box->window(), QPoint(0, 0));
+    const QRect at(f->client.topLeft() + QPoint(std::lround(in.x() * r), std::lround(in.y() * r)),
+                   QSize(std::lround(box->width() * r), std::lround(box->height() * r)));
+    f->frame = f->client = at;
+    return f;
+  }
+
   XFrames& x_;
   QTimer timer_;
   QList<Seen> seen_;
