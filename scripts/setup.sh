@@ -19,7 +19,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(cmake g++ make pkg-config
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev libxrandr-dev
           libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation2)
 # The tests of the windows on a desktop: a virtual X server and the window managers they

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/form.h"
+#include "platform/monitor_pixels.h"
 
 namespace evu {
 
@@ -368,6 +369,14 @@ QRect QtScreenInfo::freeAreaPx() const {
   const QRect free = s->availableGeometry().intersected(whole);
   return free.isEmpty() ? whole : free;
 }
+QSize QtScreenInfo::deviceSizePx() const {
+  // Scaled, the toolkit's size is the monitor's divided and rounded: the window system's
+  // own count where it tells it.
+  if (devicePixelRatio() != 1.0)
+    if (const std::optional<QRect> native = primaryMonitorDevicePixels(originPx())) return native->size();
+  return ScreenInfo::deviceSizePx();
+}
+
 double QtScreenInfo::devicePixelRatio() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   const double r = s ? s->devicePixelRatio() : 1.0;

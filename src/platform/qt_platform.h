@@ -72,6 +72,7 @@ class QtScreenInfo : public ScreenInfo {
   QPoint originPx() const override;
   QRect freeAreaPx() const override;
   double devicePixelRatio() const override;
+  QSize deviceSizePx() const override;
   double twipsPerPixelX() const override;
   double twipsPerPixelY() const override;
 };

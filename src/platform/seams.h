@@ -156,7 +156,7 @@ class ScreenInfo {
   virtual double devicePixelRatio() const { return 1.0; }
   QRect screenRectPx() const { return QRect(originPx(), sizePx()); }
   // The monitor's own pixels.
-  QSize deviceSizePx() const {
+  virtual QSize deviceSizePx() const {
     const double r = devicePixelRatio() > 0 ? devicePixelRatio() : 1.0;
     return QSize(static_cast<int>(std::lround(sizePx().width() * r)), static_cast<int>(std::lround(sizePx().height() * r)));
   }

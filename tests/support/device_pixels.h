@@ -20,6 +20,7 @@ inline void onMonitor(FakePlatform& p, QSize device, double ratio, QSize mm) {
   p.screen.ratio = ratio;
   p.screen.size = QSize(static_cast<int>(std::lround(device.width() / ratio)),
                         static_cast<int>(std::lround(device.height() / ratio)));
+  p.screen.device = device;
   p.state.ScreenWidthMm = mm.width();
   p.state.ScreenHeightMm = mm.height();
   RSZForm(p.state, p.screen);

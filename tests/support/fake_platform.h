@@ -159,7 +159,9 @@ class FakeScreen : public ScreenInfo {
   double twipsPerPixelX() const override { return twips; }
   double twipsPerPixelY() const override { return twips; }
   double devicePixelRatio() const override { return ratio; }
+  QSize deviceSizePx() const override { return device.isValid() ? device : ScreenInfo::deviceSizePx(); }
   QSize size{1920, 1080};
+  QSize device;  // the monitor's own pixels where `size` times `ratio` rounds off them
   QPoint origin{0, 0};  // the primary monitor's top-left on the desktop
   QRect freeArea;       // the whole screen while not set
   double twips = 15.0;
