@@ -6,12 +6,17 @@
 #include <cmath>
 
 #include "acuity_test/setup_window.h"
+#include "platform/canvas.h"
+#include "shell/screen_geometry.h"
 
 namespace evu {
 
 namespace {
 
-// Shows the face picture; it is the window's only control that takes the keys.
+// Shows the face picture; it is the window's only control that takes the keys. On a
+// scaled desktop each pixel of the picture stands on one of the monitor's own pixels,
+// `offset` of them from the control's top-left corner (placeOverDeviceRect); the window's
+// gray shows beyond it.
 class FacePicture : public QWidget {
  public:
   FacePicture(const QImage* face, QWidget* parent) : QWidget(parent), face_(face) {
@@ -19,15 +24,25 @@ class FacePicture : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
+  void setDeviceMapping(double ratio, QPointF offset) {
+    ratio_ = ratio > 0 ? ratio : 1.0;
+    offset_ = offset;
+    setAttribute(Qt::WA_OpaquePaintEvent, ratio_ == 1.0 && offset_.isNull());
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    if (ratio_ != 1.0 || !offset_.isNull())
+      p.setWorldTransform(QTransform(1 / ratio_, 0, 0, 1 / ratio_, offset_.x() / ratio_, offset_.y() / ratio_));
     p.drawImage(0, 0, *face_);
   }
 
  private:
   const QImage* face_;
+  double ratio_ = 1.0;
+  QPointF offset_;
 };
 
 }  // namespace
@@ -71,17 +86,21 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
   pal.setColor(QPalette::Window, back);
   setPalette(pal);
   setAutoFillBackground(true);
-  resizeTwips(kWidthTwips, kHeightTwips);
+  // Its size, its place and the face's, in the monitor's own pixels: on a scaled desktop
+  // the face stands on the gray screen as the same monitor shows it unscaled.
+  const QSize windowPx(pxX(kWidthTwips), pxY(kHeightTwips));
   if (onGrayScreen) {
     // The gray screen covers the screen from its top-left corner.
-    const QSize screen = ctx.screen ? ctx.screen->sizePx() : parentWidget()->size();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    const QSize screen = ctx.screen ? testScreenPixels(s, ctx.screen).screen : parentWidget()->size();
+    origin_ = QPoint((screen.width() - windowPx.width()) / 2, (screen.height() - windowPx.height()) / 2);
+    placeOverDeviceRect(this, QRect(origin_, windowPx), deviceRatio());
   } else {
+    resizeTwips(kWidthTwips, kHeightTwips);
     centreOnScreen();
   }
   face_ = drawFace(QSize(pxX(kPictureTwips), pxY(kPictureTwips)), back);
   picture_ = new FacePicture(&face_, this);
-  placeTwips(picture_, kPictureLeftTwips, kPictureTopTwips, kPictureTwips, kPictureTwips);
+  placePicture(QPoint(pxX(kPictureLeftTwips), pxY(kPictureTopTwips)));
   picture_->installEventFilter(this);
   // A click on the face's window leaves the keyboard with the face.
   setFocusProxy(picture_);
@@ -91,6 +110,17 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
 }
 
 FaceCatch::~FaceCatch() { stopTimer(); }
+
+double FaceCatch::deviceRatio() const {
+  return ctx().screen && ctx().screen->devicePixelRatio() > 0 ? ctx().screen->devicePixelRatio() : 1.0;
+}
+
+void FaceCatch::placePicture(QPoint at) {
+  // Counted from the window's own top-left corner; on the gray screen, that screen's.
+  auto* picture = static_cast<FacePicture*>(picture_);
+  const double r = isWindow() ? 1.0 : deviceRatio();
+  picture->setDeviceMapping(r, placeOverDeviceRect(picture, QRect(origin_ + at, face_.size()), r));
+}
 
 void FaceCatch::stopTimer() {
   if (timer_ >= 0 && ctx().clock) ctx().clock->cancel(timer_);
@@ -107,7 +137,7 @@ void FaceCatch::tick() {
   }
   const double r1 = c.random ? c.random->next() : 0.0;
   const double r2 = c.random ? c.random->next() : 0.0;
-  picture_->move(jumpTarget(r1, r2));
+  placePicture(jumpTarget(r1, r2));
   if (++moveCount_ < kMoves) return;
   stopTimer();
   s.FaceCatchRunning = 0;

@@ -40,7 +40,12 @@ class FaceCatch : public Form {
 
  private:
   void stopTimer();
+  double deviceRatio() const;
+  // The face's top-left corner at `at`, pixels of the window (of the monitor's own on a
+  // scaled desktop).
+  void placePicture(QPoint at);
   QWidget* picture_ = nullptr;
+  QPoint origin_;  // the window's top-left corner on the gray screen, in the monitor's pixels
   QImage face_;
   int timer_ = -1;
   int moveCount_ = 0;

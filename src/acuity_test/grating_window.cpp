@@ -6,6 +6,7 @@
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
 #include "acuity_test/setup_window.h"
+#include "shell/screen_geometry.h"
 
 namespace evu {
 
@@ -38,28 +39,41 @@ AcuitySetupWindow* GratingWindow::setupWindow() const {
   return qobject_cast<AcuitySetupWindow*>(ctx().windows->find(kSetup));
 }
 
+// The gray screen's monitor in its own pixels: on a scaled desktop the grating is worked
+// out and drawn there, as the same monitor shows it unscaled.
+QSize GratingWindow::screenPx() const {
+  return ctx().screen ? testScreenPixels(state(), ctx().screen).screen : QSize(1024, 768);
+}
+
+double GratingWindow::deviceRatio() const {
+  return ctx().screen && ctx().screen->devicePixelRatio() > 0 ? ctx().screen->devicePixelRatio() : 1.0;
+}
+
 void GratingWindow::sizeWindow() {
   const SharedState& s = state();
-  const double W = ctx().screen ? ctx().screen->widthTwips() : 1024 * 15.0;
-  const double H = ctx().screen ? ctx().screen->heightTwips() : 768 * 15.0;
+  const QSize screen = screenPx();
+  const double W = screen.width() * twipsPerPxX();
+  const double H = screen.height() * twipsPerPxY();
   // A third of the screen height in millimetres, square on the screen whatever the
   // shape of its pixels (twips per mm of this screen, kept to this window).
   const double twipsPerMmX = s.ScreenWidthMm > 0 ? W / s.ScreenWidthMm : 0;
   const double twipsPerMmY = s.ScreenHeightMm > 0 ? H / s.ScreenHeightMm : 0;
   heightTwips_ = s.ScreenHeightMm / 3.0 * twipsPerMmY;
   widthTwips_ = s.ScreenHeightMm / 3.0 * twipsPerMmX;
-  const QSize px(std::max(1, pxX(widthTwips_)), std::max(1, pxY(heightTwips_)));
-  if (size() != px) resize(px);
-  view_->setGeometry(rect());
-  if (canvas_.size() != px) canvas_.resize(px);
+  windowPx_ = QSize(std::max(1, pxX(widthTwips_)), std::max(1, pxY(heightTwips_)));
+  if (canvas_.size() != windowPx_) canvas_.resize(windowPx_);
 }
 
 void GratingWindow::placeWindow() {
   const SharedState& s = state();
-  if (s.GratingUpDown == -1)
-    move(pxX(s.GratingColumnLeftTwips), pxY(s.GratingYTwips));
-  else
-    move(pxX(s.GratingXTwips), pxY(s.GratingRowTopTwips));
+  const QPoint at = s.GratingUpDown == -1 ? QPoint(pxX(s.GratingColumnLeftTwips), pxY(s.GratingYTwips))
+                                          : QPoint(pxX(s.GratingXTwips), pxY(s.GratingRowTopTwips));
+  deviceRect_ = QRect(at, windowPx_);
+  // The window covers its rectangle of the monitor's pixels; the stripes stand on them one
+  // to one (on an unscaled desktop the window is that rectangle).
+  placeOverDeviceRect(this, deviceRect_, deviceRatio());
+  view_->coverDeviceRect(deviceRect_, deviceRatio());
+  applyOutline();
 }
 
 void GratingWindow::newDisplay() {
@@ -80,7 +94,7 @@ void GratingWindow::newDisplay() {
   } else {
     s.GratingYTwips = s.GratingDownYTwips;
   }
-  applyOutline();
+  placeWindow();
   Stripes();
 }
 
@@ -101,6 +115,11 @@ void GratingWindow::Stripes() {
     canvas_.box(x - offset, 0, x - offset + stripe - 1, h - 1, dark, true);
     canvas_.box(x - offset + stripe, 0, x - offset + 2 * stripe - 1, h - 1, light, true);
   }
+  // On a scaled desktop the window's mask, in the desktop's pixels, can only cover the
+  // outline whole: the outline to the monitor's pixel is drawn, the gray screen's own gray
+  // beyond it. (Unscaled the mask is the outline itself.)
+  if (deviceRatio() != 1.0)
+    canvas_.keepOnly(outline(outlineShape(), windowPx_), QColor(kBackGray, kBackGray, kBackGray));
   view_->pictureChanged();
   flash_.start();
   if (AcuitySetupWindow* setup = setupWindow()) setup->setLevelText(acuityLabel(s, s.PLLevelIndex));
@@ -112,12 +131,17 @@ QRegion GratingWindow::outline(const QString& shape, const QSize& size) {
                  std::max(0, size.height() - kSquareCutPx));
 }
 
+QString GratingWindow::outlineShape() const {
+  return state().GratingShape == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("S");
+}
+
 void GratingWindow::applyOutline() {
-  const QString shape = state().GratingShape == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("S");
-  if (shape == outlineShape_ && size() == outlineSize_) return;
+  const QString shape = outlineShape();
+  const QRegion mask = view_->viewRegionOf(outline(shape, windowPx_));
+  if (shape == outlineShape_ && mask == outlineMask_) return;
   outlineShape_ = shape;
-  outlineSize_ = size();
-  setMask(outline(shape, size()));
+  outlineMask_ = mask;
+  setMask(mask);
 }
 
 void GratingWindow::showEvent(QShowEvent* event) {
@@ -129,7 +153,6 @@ void GratingWindow::showEvent(QShowEvent* event) {
 
 void GratingWindow::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
-  view_->setGeometry(rect());
   applyOutline();
 }
 
@@ -167,7 +190,7 @@ void GratingWindow::answer(const QString& letter) {
 void GratingWindow::keypadMove(bool plus) {
   SharedState& s = state();
   if (s.GratingUpDown == -1) return;
-  const double S = ctx().screen ? ctx().screen->widthTwips() : 0;
+  const double S = screenPx().width() * twipsPerPxX();
   if (s.GratingSide == QLatin1String("R")) {
     s.HeldRightXTwips = keypadMovedEdge(s.HeldRightXTwips, true, plus, s.GratingMarginTwips, S, widthTwips_);
     s.GratingRightXTwips = s.HeldRightXTwips;
@@ -177,7 +200,7 @@ void GratingWindow::keypadMove(bool plus) {
     s.GratingLeftXTwips = s.HeldLeftXTwips;
     s.GratingXTwips = s.HeldLeftXTwips;
   }
-  move(pxX(s.GratingXTwips), y());
+  placeWindow();
 }
 
 void GratingWindow::onKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {

@@ -8,8 +8,11 @@
 // up; the examiner answers with the side the child looked at.
 //
 // The window's outline (an ellipse, or a square without its top and left 10 pixels) is
-// its mask, set when it is shown and when its size changes, never while painting; the
-// stripes are drawn once per display into a canvas that the paint only shows.
+// its mask, set when it is placed, shown or resized, never while painting; the stripes are
+// drawn once per display into a canvas that the paint only shows. On a scaled desktop the
+// grating is worked out and drawn in the monitor's own pixels (its size, place, stripes and
+// outline as the same monitor shows them unscaled); the mask then covers the outline in the
+// desktop's pixels and the canvas keeps the gray beyond it.
 #include "acuity_test/caps_lock_flash.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
@@ -40,6 +43,9 @@ class GratingWindow : public Form {
   // Size of the window in twips of the screen.
   double widthTwips() const { return widthTwips_; }
   double heightTwips() const { return heightTwips_; }
+  // Where the grating stands on the gray screen, in the monitor's own pixels (on an
+  // unscaled desktop, the window's own geometry).
+  QRect deviceRect() const { return deviceRect_; }
   const Canvas& canvas() const { return canvas_; }
   const CapsLockFlash& flash() const { return flash_; }
   // The region the window's outline keeps, in its own pixels.
@@ -58,8 +64,11 @@ class GratingWindow : public Form {
   bool queryClose() override;
 
  private:
+  QSize screenPx() const;
+  double deviceRatio() const;
   void sizeWindow();
   void placeWindow();
+  QString outlineShape() const;
   void applyOutline();
   void answer(const QString& letter);
   void keypadMove(bool plus);
@@ -71,8 +80,10 @@ class GratingWindow : public Form {
   // Runs cancelled from outside when the window opened: a cancelled test shows no list.
   int runsCancelledAtOpen_ = 0;
   double widthTwips_ = 0, heightTwips_ = 0;
+  QSize windowPx_{1, 1};
+  QRect deviceRect_;
   QString outlineShape_;
-  QSize outlineSize_;
+  QRegion outlineMask_;
   int paintCount_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "acuity_test/result_list.h"
 #include "platform/taskbar_hint.h"
 #include "shell/password_file.h"
+#include "shell/screen_geometry.h"
 
 namespace evu {
 
@@ -74,9 +75,10 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   if (const auto kept = readSavedPLGrayLevel(ctx)) s.PLGrayStored = std::clamp(*kept, kGrayMin, kGrayMax);
   if (s.PLGrayLevel == 0) s.PLGrayLevel = s.PLGrayStored;
   const QString distance = InitPLTest(s);
-  // The stripe widths come from the screen's own pixels and the width entered in mm;
-  // the program-wide screen geometry is left as the main menu computed it.
-  const QSize screenPx = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
+  // The stripe widths come from the screen's own pixels and the width entered in mm: the
+  // monitor's own pixels, on a scaled desktop as well, where the gratings are drawn in them.
+  // The program-wide screen geometry is left as the main menu computed it.
+  const QSize screenPx = ctx.screen ? testScreenPixels(s, ctx.screen).screen : QSize(1024, 768);
   s.GratingPxPerMm = s.ScreenWidthMm > 0 ? double(screenPx.width()) / s.ScreenWidthMm : 0;
 
   label1_ = new QLabel(QStringLiteral("VA Level"), this);
@@ -128,8 +130,8 @@ AcuitySetupWindow::AcuitySetupWindow(AppContext& ctx) : Form(ctx, kSetup) {
   command2_->setVisible(true);
   s.PLLevelLabelShown = -1;
   command3_->setText(shownText(grayButtonCaption(s.PLGrayLevel)));
-  computeGratingPlacement(s, ctx.screen ? ctx.screen->widthTwips() : screenPx.width() * 15.0,
-                          ctx.screen ? ctx.screen->heightTwips() : screenPx.height() * 15.0);
+  // The grating's places on the same monitor's own pixels, in their twips.
+  computeGratingPlacement(s, screenPx.width() * twipsPerPxX(), screenPx.height() * twipsPerPxY());
   s.PLBackColor = kBackColour;
   QFont textFont = font();
   textFont.setPointSizeF(14);

@@ -729,14 +729,19 @@ void CanvasView::setDeviceMapping(double ratio, QPointF offset) {
   update();
 }
 
-void CanvasView::coverDeviceRect(const QRect& deviceRect, double ratio) {
+QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double ratio) {
   // Worked out in the window's pixels, whose top-left corner is a whole device pixel, then
   // placed in the parent's.
   const DeviceCover c = deviceCover(deviceRect, ratio);
-  QWidget* parent = parentWidget();
-  const QPoint at = parent && !isWindow() ? parent->mapFrom(window(), c.widget.topLeft()) : c.widget.topLeft();
-  setGeometry(QRect(at, c.widget.size()));
-  setDeviceMapping(ratio, c.offset);
+  QWidget* parent = widget->parentWidget();
+  const QPoint at =
+      parent && !widget->isWindow() ? parent->mapFrom(widget->window(), c.widget.topLeft()) : c.widget.topLeft();
+  widget->setGeometry(QRect(at, c.widget.size()));
+  return c.offset;
+}
+
+void CanvasView::coverDeviceRect(const QRect& deviceRect, double ratio) {
+  setDeviceMapping(ratio, placeOverDeviceRect(this, deviceRect, ratio));
 }
 
 QPointF CanvasView::canvasPoint(const QPointF& viewPoint) const { return viewPoint * ratio_ - offset_; }
@@ -748,6 +753,22 @@ QRect CanvasView::viewRectOf(const QRect& canvasRect) const {
   const double b = (canvasRect.top() + canvasRect.height() + offset_.y()) / ratio_;
   const int left = static_cast<int>(std::floor(l)), top = static_cast<int>(std::floor(t));
   return QRect(left, top, static_cast<int>(std::ceil(r)) - left, static_cast<int>(std::ceil(b)) - top);
+}
+
+void Canvas::keepOnly(const QRegion& keep, const QColor& colour) {
+  if (image_.isNull()) return;
+  const QRegion outside = QRegion(image_.rect()).subtracted(keep);
+  if (outside.isEmpty()) return;
+  QPainter p(&image_);
+  p.setClipRegion(outside);
+  p.fillRect(image_.rect(), colour);
+}
+
+QRegion CanvasView::viewRegionOf(const QRegion& canvasRegion) const {
+  if (!deviceMapped()) return canvasRegion;
+  QRegion out;
+  for (const QRect& r : canvasRegion) out += viewRectOf(r);
+  return out;
 }
 
 QRect CanvasView::canvasRectOf(const QRect& viewRect) const {

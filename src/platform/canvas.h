@@ -171,6 +171,8 @@ class Canvas {
   void ellipse(double x, double y, double rx, double ry, const QColor& colour);
   // A rectangle between two corners; `filled` fills it with `colour` itself.
   void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled = false);
+  // Every pixel outside `keep` (pixels) takes `colour`.
+  void keepOnly(const QRegion& keep, const QColor& colour);
 
  private:
   // The top left corner of the pixel holding user place (x, y), in pixels (whole
@@ -243,8 +245,9 @@ class CanvasView : public QWidget {
   void coverDeviceRect(const QRect& deviceRect, double ratio);
   // A place in the view (its own pixels, as mouse events give it) in canvas pixels.
   QPointF canvasPoint(const QPointF& viewPoint) const;
-  // The view's pixels that show the canvas pixels of `canvasRect`.
+  // The view's pixels that show the canvas pixels of `canvasRect` (of `canvasRegion`).
   QRect viewRectOf(const QRect& canvasRect) const;
+  QRegion viewRegionOf(const QRegion& canvasRegion) const;
   const Canvas* canvas() const { return canvas_; }
   // The canvas image was drawn anew: repaints the whole view.
   void pictureChanged() { update(); }
@@ -304,5 +307,9 @@ struct DeviceCover {
   QPointF offset;
 };
 DeviceCover deviceCover(const QRect& deviceRect, double ratio);
+// Places `widget` (a part of a window) over `deviceRect`, device pixels of its window counted
+// from the window's top-left corner, whatever parts of it the widget stands in; returns the
+// device pixels from the widget's top-left corner to the rectangle's.
+QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double ratio);
 
 }  // namespace evu
