@@ -223,10 +223,13 @@ void AcuitySetupWindow::hideInstructions() {
 }
 
 void AcuitySetupWindow::fillScreen() {
-  // The whole screen, the desktop's panels included: a window marked full-screen is one a
-  // window manager puts above its panels while it has the keyboard and no other window of
-  // the program is shown over it (the grating, the face and the run's boxes are drawn on
-  // it, see placeOnSetupWindow).
+  // The whole screen (the primary monitor), the desktop's panels included: a window marked
+  // full-screen is one a window manager puts above its panels while it has the keyboard and
+  // no other window of the program is shown over it (the grating, the face and the run's
+  // boxes are drawn on it, see placeOnSetupWindow). Not every panel yields: under xfwm4 a
+  // panel that asks to stay above all windows (tint2's "panel_layer = top") stays above
+  // full-screen ones too, by that window manager's own rule; no request of the program can
+  // change that, so the test-screen computer's panel must not be set so (see the README).
   if (!(windowState() & Qt::WindowFullScreen)) coverScreen();
   if (!runOver()) setProperty(kHostsBoxesProperty, true);
   update();
