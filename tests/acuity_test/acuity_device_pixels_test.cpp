@@ -12,8 +12,7 @@
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/face_catch.h"
 #include "acuity_test/grating_window.h"
-#include "acuity_test/setup_window.h"
-#include "platform/window_registration.h"
+#include "acuity_test/acuity_fixture.h"
 #include "support/device_pixels.h"
 
 using namespace evu;
@@ -24,13 +23,8 @@ namespace {
 // The acuity windows behind the real router on a monitor of `device` pixels and `mm`
 // millimetres, at `ratio` device pixels to a pixel of the desktop; the run started, the
 // first display on the side `side` draws.
-struct AcuityOn {
-  FakePlatform p;
-  WindowFactoryTable table;
-
+struct AcuityOn : AcuityWindows {
   AcuityOn(QSize device, QSize mm, double ratio, double side) {
-    registerAllWindows(table);
-    p.windows.useRealWindows(p.ctx, table);
     onMonitor(p, device, ratio, mm);
     p.state.ScreenSizeEntered = -1;
     p.random.setFixed(side);
@@ -39,19 +33,7 @@ struct AcuityOn {
     setup()->startButton()->click();
     settle();
   }
-  ~AcuityOn() {
-    for (const char* name : {"FaceCatch", "VAList", "pl2", "pl1", "mainC"}) p.windows.close(QString::fromLatin1(name));
-    settle();
-  }
-  void settle() {
-    for (int i = 0; i < 10; ++i) {
-      p.app.runPosted();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      QApplication::processEvents();
-    }
-  }
-  AcuitySetupWindow* setup() const { return qobject_cast<AcuitySetupWindow*>(p.windows.find("pl1")); }
-  GratingWindow* grating() const { return qobject_cast<GratingWindow*>(p.windows.find("pl2")); }
+  ~AcuityOn() { closeAll(); }
   void key(QWidget* to, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(to, &press);

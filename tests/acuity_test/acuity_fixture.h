@@ -15,17 +15,14 @@
 
 namespace evu::test {
 
-class AcuityFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The acuity windows behind the real router, on the fake screen as it is set.
+struct AcuityWindows {
+  AcuityWindows() {
     registerAllWindows(table);
     p.windows.useRealWindows(p.ctx, table);
-    SharedState& s = p.state;
-    s.ScreenWidthMm = 500;
-    s.ScreenHeightMm = 281;
-    s.ScreenSizeEntered = -1;
   }
-  void TearDown() override {
+  // Every acuity window closed, and what that posts run.
+  void closeAll() {
     for (const char* name : {"FaceCatch", "SPrinter", "VAList", "pl2", "pl1", "mainC"}) p.windows.close(QString::fromLatin1(name));
     settle();
   }
@@ -38,6 +35,20 @@ class AcuityFixture : public ::testing::Test {
   }
   AcuitySetupWindow* setup() const { return qobject_cast<AcuitySetupWindow*>(p.windows.find("pl1")); }
   GratingWindow* grating() const { return qobject_cast<GratingWindow*>(p.windows.find("pl2")); }
+
+  FakePlatform p;
+  WindowFactoryTable table;
+};
+
+class AcuityFixture : public ::testing::Test, public AcuityWindows {
+ protected:
+  void SetUp() override {
+    SharedState& s = p.state;
+    s.ScreenWidthMm = 500;
+    s.ScreenHeightMm = 281;
+    s.ScreenSizeEntered = -1;
+  }
+  void TearDown() override { closeAll(); }
 
   // pl1 open with the run started (the grating up).
   void startRun() {
@@ -72,8 +83,6 @@ class AcuityFixture : public ::testing::Test {
     EXPECT_EQ(grating()->canvas().image().pixelColor(0, 10), QColor(g, g, g));
   }
 
-  FakePlatform p;
-  WindowFactoryTable table;
 };
 
 }  // namespace evu::test

@@ -39,13 +39,6 @@ const QRgb kSetupGray = qRgb(192, 192, 192);
   }
 }
 
-// The box shown: a window of its own, or drawn as a part of the gray screen during a run.
-QMessageBox* shownBox() {
-  for (QWidget* w : QApplication::allWidgets())
-    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
-  return nullptr;
-}
-
 QString nameOf(const QWidget* w) {
   if (!w) return QStringLiteral("(none)");
   if (auto* b = qobject_cast<const QMessageBox*>(w)) return QStringLiteral("box \"%1\"").arg(b->text().left(40));

@@ -105,6 +105,15 @@ inline ::testing::AssertionResult centredWhole(const XFrame& f, const XFrames& x
   return ::testing::AssertionSuccess();
 }
 
+// The box of the program shown now: a window of its own, or drawn as a part of a window
+// that hosts the boxes (the acuity run's gray screen).
+template <class Box = QMessageBox>
+Box* shownBox() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* b = qobject_cast<Box*>(w); b && b->isVisible()) return b;
+  return nullptr;
+}
+
 // Answers the program's boxes as an examiner would: the input boxes with the texts given,
 // in order, and every other box with its default button.
 class BoxAnswerer : public QObject {
@@ -117,20 +126,16 @@ class BoxAnswerer : public QObject {
 
  private:
   void look() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* in = qobject_cast<QInputDialog*>(w)) {
-        if (!inputs_.isEmpty()) in->setTextValue(inputs_.takeFirst());
-        in->accept();
-        ++answered_;
-        return;
-      }
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        if (QAbstractButton* b = box->defaultButton()) b->click();
-        else box->accept();
-        ++answered_;
-        return;
-      }
+    if (auto* in = shownBox<QInputDialog>()) {
+      if (!inputs_.isEmpty()) in->setTextValue(inputs_.takeFirst());
+      in->accept();
+      ++answered_;
+      return;
+    }
+    if (auto* box = shownBox<QMessageBox>()) {
+      if (QAbstractButton* b = box->defaultButton()) b->click();
+      else box->accept();
+      ++answered_;
     }
   }
   QStringList inputs_;

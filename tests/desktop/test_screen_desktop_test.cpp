@@ -71,20 +71,17 @@ class BoxPlaces : public QObject {
   void look() {
     if (busy_) return;
     // A box of a test screen may be drawn on it, as a part of it.
-    for (QWidget* w : QApplication::allWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible()) continue;
-      busy_ = true;
-      QPointer<QMessageBox> alive(box);
-      seen_.append({box->text(), placeOf(box)});
-      if (alive) {
-        if (QAbstractButton* b = alive->button(QMessageBox::Yes)) b->click();
-        else if (QAbstractButton* ok = alive->button(QMessageBox::Ok)) ok->click();
-        else alive->accept();
-      }
-      busy_ = false;
-      return;
+    QMessageBox* box = shownBox();
+    if (!box) return;
+    busy_ = true;
+    QPointer<QMessageBox> alive(box);
+    seen_.append({box->text(), placeOf(box)});
+    if (alive) {
+      if (QAbstractButton* b = alive->button(QMessageBox::Yes)) b->click();
+      else if (QAbstractButton* ok = alive->button(QMessageBox::Ok)) ok->click();
+      else alive->accept();
     }
+    busy_ = false;
   }
   // Where the box stands on the screen: its window's frame, or, drawn on a window, its
   // own rectangle there (in the monitor's pixels).
