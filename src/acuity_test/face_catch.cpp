@@ -34,8 +34,7 @@ class FacePicture : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (ratio_ != 1.0 || !offset_.isNull())
-      p.setWorldTransform(QTransform(1 / ratio_, 0, 0, 1 / ratio_, offset_.x() / ratio_, offset_.y() / ratio_));
+    if (ratio_ != 1.0 || !offset_.isNull()) paintInDevicePixels(p, ratio_, offset_);
     p.drawImage(0, 0, *face_);
   }
 
@@ -111,9 +110,7 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
 
 FaceCatch::~FaceCatch() { stopTimer(); }
 
-double FaceCatch::deviceRatio() const {
-  return ctx().screen && ctx().screen->devicePixelRatio() > 0 ? ctx().screen->devicePixelRatio() : 1.0;
-}
+double FaceCatch::deviceRatio() const { return testScreenPixels(state(), ctx().screen).ratio; }
 
 void FaceCatch::placePicture(QPoint at) {
   // Counted from the window's own top-left corner; on the gray screen, that screen's.

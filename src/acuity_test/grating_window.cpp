@@ -45,9 +45,7 @@ QSize GratingWindow::screenPx() const {
   return ctx().screen ? testScreenPixels(state(), ctx().screen).screen : QSize(1024, 768);
 }
 
-double GratingWindow::deviceRatio() const {
-  return ctx().screen && ctx().screen->devicePixelRatio() > 0 ? ctx().screen->devicePixelRatio() : 1.0;
-}
+double GratingWindow::deviceRatio() const { return testScreenPixels(state(), ctx().screen).ratio; }
 
 void GratingWindow::sizeWindow() {
   const SharedState& s = state();

@@ -740,6 +740,11 @@ QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double rat
   return c.offset;
 }
 
+void paintInDevicePixels(QPainter& painter, double ratio, QPointF offset) {
+  // The painter's own scale undone, the picture shifted by its offset.
+  painter.setWorldTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, offset.x() / ratio, offset.y() / ratio));
+}
+
 void CanvasView::coverDeviceRect(const QRect& deviceRect, double ratio) {
   setDeviceMapping(ratio, placeOverDeviceRect(this, deviceRect, ratio));
 }
@@ -850,9 +855,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QImage* image = canvas_ && !canvas_->image().isNull() ? &canvas_->image() : nullptr;
   if (deviceMapped()) {
-    // Canvas pixels one to one on device pixels: the painter's own scale undone, the
-    // canvas shifted by its offset. Only the canvas is drawn; the parent shows beyond it.
-    p.setWorldTransform(QTransform(1 / ratio_, 0, 0, 1 / ratio_, offset_.x() / ratio_, offset_.y() / ratio_));
+    // Canvas pixels one to one on device pixels. Only the canvas is drawn; the parent
+    // shows beyond it.
+    paintInDevicePixels(p, ratio_, offset_);
     const QRect whole = image ? image->rect() : QRect(QPoint(0, 0), size() * ratio_);
     for (const QRect& r : event->region()) {
       const QRect area = canvasRectOf(r).intersected(whole);

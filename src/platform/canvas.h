@@ -311,5 +311,8 @@ DeviceCover deviceCover(const QRect& deviceRect, double ratio);
 // from the window's top-left corner, whatever parts of it the widget stands in; returns the
 // device pixels from the widget's top-left corner to the rectangle's.
 QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double ratio);
+// Makes a painter on a widget so placed draw one pixel of a picture on one device pixel,
+// the picture's top-left corner `offset` device pixels from the widget's.
+void paintInDevicePixels(QPainter& painter, double ratio, QPointF offset);
 
 }  // namespace evu
