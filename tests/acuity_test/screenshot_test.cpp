@@ -1,5 +1,6 @@
 // Saves pictures of the acuity windows for the documentation: the set-up window with
-// its instructions, and the screen during a run with a round and with a square grating.
+// its instructions, the run's first notice on the gray screen, and the screen during a run
+// with a round and with a square grating.
 // Runs only when EVU_SCREENSHOT_ACUITY names the folder to write into; otherwise skipped.
 #include <QDir>
 #include <QPainter>
@@ -7,10 +8,13 @@
 #include <QScreen>
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "acuity_test/acuity_fixture.h"
 #include "acuity_test/face_catch.h"
 #include "acuity_test/result_list.h"
+#include "platform/qt_platform.h"
 
 namespace evu::test {
 namespace {
@@ -38,9 +42,30 @@ TEST_F(AcuityScreenshot, SetUpWindowAndGratings) {
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   ASSERT_TRUE(setup()->grab().save(QDir(folder).filePath(QStringLiteral("acuity_pl1.png"))));
 
+  // The run's first notice, drawn on the gray screen as the program's boxes are during a
+  // run (the program's own boxes here), looked at while it waits, then answered.
+  QtDialogs boxes(p.screen);
+  p.ctx.dialogs = &boxes;
+  bool noticeSaved = false;
+  QTimer looker;
+  QObject::connect(&looker, &QTimer::timeout, [&]() {
+    auto* box = setup() ? setup()->findChild<QMessageBox*>() : nullptr;
+    if (!box || !box->isVisible()) return;
+    looker.stop();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    QImage shot;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && setup()->screen())
+      shot = setup()->screen()->grabWindow(0).toImage();
+    if (shot.isNull()) shot = setup()->grab().toImage();
+    noticeSaved = shot.save(QDir(folder).filePath(QStringLiteral("acuity_notice.png")));
+    box->button(QMessageBox::Ok)->click();
+  });
+  looker.start(20);
   p.random.setFixed(0.5);  // left
   setup()->startButton()->click();
   settle();
+  p.ctx.dialogs = &p.dialogs;
+  EXPECT_TRUE(noticeSaved);
   ASSERT_NE(grating(), nullptr);
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   ASSERT_TRUE(screenDuringRun(setup(), grating()).save(QDir(folder).filePath(QStringLiteral("acuity_round_grating.png"))));
