@@ -190,7 +190,7 @@ class PlacementKeeper : public QObject {
     if (!c) return;
     const qint64 at = std::min(c->tickMs() + kQuietMs, std::max(waitUntil_, c->tickMs()));
     QPointer<PlacementKeeper> self(this);
-    settleId_ = c->callAt(at, [self]() {
+    settleId_ = c->callAtDuringBoxes(at, [self]() {
       if (!self) return;
       self->settleId_ = -1;
       self->settle();

@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include "platform/box_wait.h"
+
 namespace evu {
 
 namespace {
@@ -91,9 +93,12 @@ PageOrientation QtPrinterService::orientation() const {
 bool QtPrinterService::printDialog(QWidget* owner) {
   bool ok = false;
   if (dialog_) {
+    const BoxWait::Scope wait;
     ok = dialog_(*printer_, owner);
   } else {
     QPrintDialog dlg(printer_.get(), owner);
+    // A box like the others: nothing of the program but the dialog runs while it waits.
+    const BoxWait::Scope wait(&dlg);
     dlg.setWindowTitle(QStringLiteral("Print"));
     // One page is printed: there is no range or selection to choose.
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/monitor_pixels.h"
 
@@ -224,9 +225,14 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
     };
     if (!hadWindow) hadWindow = host;
   }
-  const int result = box.exec();
-  box.onShown = nullptr;
-  delete drawnOn.data();
+  int result = 0;
+  {
+    // Nothing of the program but the box runs until it is answered.
+    const BoxWait::Scope wait(&box, drawnOn ? drawnOn->parentWidget() : nullptr, drawnOn.data());
+    result = box.exec();
+    box.onShown = nullptr;
+    delete drawnOn.data();
+  }
   const auto gone = [](const QWidget* w) {
     const auto* form = w ? qobject_cast<const Form*>(w->window()) : nullptr;
     return !w || !w->isVisible() || (form && form->isClosing());
@@ -309,7 +315,13 @@ double QtClock::secondsSinceMidnight() const {
   return t.msecsSinceStartOfDay() / 1000.0;
 }
 
-int QtClock::callAt(qint64 targetTick, std::function<void()> fn) {
+int QtClock::callAt(qint64 targetTick, std::function<void()> fn) { return schedule(targetTick, std::move(fn), true); }
+
+int QtClock::callAtDuringBoxes(qint64 targetTick, std::function<void()> fn) {
+  return schedule(targetTick, std::move(fn), false);
+}
+
+int QtClock::schedule(qint64 targetTick, std::function<void()> fn, bool waitsForBoxes) {
   const int id = nextId_++;
   auto* timer = new QTimer(this);
   timer->setSingleShot(true);
@@ -319,14 +331,25 @@ int QtClock::callAt(qint64 targetTick, std::function<void()> fn) {
   // little before the target, once more for the rest, so that the call comes within a
   // fraction of a millisecond after the target rather than up to one after it.
   const qint64 targetNs = targetTick * 1000000;
-  connect(timer, &QTimer::timeout, this, [this, id, timer, targetNs, fn = std::move(fn)]() {
+  auto call = std::make_shared<std::function<void()>>(std::move(fn));
+  connect(timer, &QTimer::timeout, this, [this, id, timer, targetNs, call, waitsForBoxes]() {
     const qint64 leftNs = targetNs - elapsed_.nsecsElapsed();
     if (leftNs > 0) {
       timer->start(static_cast<int>(leftNs / 1000000));
       return;
     }
+    // Due while a box waits: called once it is answered, unless cancelled meanwhile.
+    if (waitsForBoxes && BoxWait::waiting()) {
+      BoxWait::afterBoxes(this, [this, id, call]() {
+        if (QTimer* t = timers_.take(id)) {
+          t->deleteLater();
+          (*call)();
+        }
+      });
+      return;
+    }
     if (QTimer* t = timers_.take(id)) t->deleteLater();
-    fn();
+    (*call)();
   });
   timers_.insert(id, timer);
   timer->start(static_cast<int>(std::max<qint64>(0, (targetNs - elapsed_.nsecsElapsed()) / 1000000)));
@@ -337,17 +360,27 @@ int QtClock::every(int intervalMs, std::function<void()> fn) {
   const int id = nextId_++;
   auto* timer = new QTimer(this);
   timer->setTimerType(Qt::PreciseTimer);
-  connect(timer, &QTimer::timeout, this, std::move(fn));
+  connect(timer, &QTimer::timeout, this, [this, id, fn = std::move(fn)]() {
+    // A turn that comes while a box waits is missed.
+    if (BoxWait::waiting()) return;
+    // Cancelled from within its own call, the timer is stopped at once but deleted only
+    // once the call has returned to it.
+    firing_.insert(id);
+    fn();
+    firing_.remove(id);
+    if (QTimer* t = cancelledWhileFiring_.take(id)) t->deleteLater();
+  });
   timers_.insert(id, timer);
   timer->start(intervalMs);
   return id;
 }
 
 void QtClock::cancel(int id) {
-  if (QTimer* t = timers_.take(id)) {
-    t->stop();
-    t->deleteLater();
-  }
+  QTimer* t = timers_.take(id);
+  if (!t) return;
+  t->stop();
+  if (firing_.contains(id)) cancelledWhileFiring_.insert(id, t);
+  else t->deleteLater();
 }
 
 QtRandom::QtRandom() : engine_(std::random_device{}()) {}
@@ -400,7 +433,8 @@ void QtAppControl::quit() {
 }
 void QtAppControl::processEvents() { QCoreApplication::processEvents(); }
 void QtAppControl::post(std::function<void()> fn) {
-  QTimer::singleShot(0, &posted_, std::move(fn));
+  // Posted work waits for a box that is waiting when it comes due.
+  BoxWait::post(&posted_, std::move(fn));
 }
 void QtAppControl::beep() { QApplication::beep(); }
 

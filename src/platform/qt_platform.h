@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <random>
 
 #include "platform/app_context.h"
@@ -31,12 +32,18 @@ class QtClock : public QObject, public Clock {
   QDate today() const override;
   double secondsSinceMidnight() const override;
   int callAt(qint64 targetTick, std::function<void()> fn) override;
+  int callAtDuringBoxes(qint64 targetTick, std::function<void()> fn) override;
   int every(int intervalMs, std::function<void()> fn) override;
   void cancel(int id) override;
 
  private:
+  int schedule(qint64 targetTick, std::function<void()> fn, bool waitsForBoxes);
+
   QElapsedTimer elapsed_;
   QHash<int, QTimer*> timers_;
+  // Repeating timers whose call is running, and those of them cancelled meanwhile.
+  QSet<int> firing_;
+  QHash<int, QTimer*> cancelledWhileFiring_;
   int nextId_ = 1;
 };
 

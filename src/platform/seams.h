@@ -109,6 +109,11 @@ class Clock {
   virtual int callAt(qint64 targetTick, std::function<void()> fn) = 0;
   // Calls `fn` every `intervalMs` until cancelled.
   virtual int every(int intervalMs, std::function<void()> fn) = 0;
+  // While a box waits for its answer, the calls above wait with the rest of the program
+  // (platform/box_wait.h): a call due meanwhile comes once the box is answered, a repeating
+  // one misses its turns. This one comes when due all the same: for the platform's own
+  // upkeep of where a window stands, which closes nothing and asks nothing.
+  virtual int callAtDuringBoxes(qint64 targetTick, std::function<void()> fn) { return callAt(targetTick, std::move(fn)); }
   virtual void cancel(int id) = 0;
 };
 
@@ -173,7 +178,8 @@ class AppControl {
   // True once quit() was called: the program is on its way out.
   virtual bool quitting() const = 0;
   virtual void processEvents() = 0;
-  // Runs `fn` from the event loop after the current handler has returned.
+  // Runs `fn` from the event loop after the current handler has returned (and after a box
+  // waiting then is answered).
   virtual void post(std::function<void()> fn) = 0;
   virtual void beep() = 0;
 };

@@ -2,8 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
-
+#include "platform/box_wait.h"
 #include "platform/form.h"
 
 namespace evu {
@@ -71,7 +70,7 @@ QWidget* QtWindowRouter::load(const QString& name) {
     const auto callbacks = onClosed_.take(w);
     // The successor opens from the event loop, once the closed window is gone.
     for (const auto& cb : callbacks)
-      if (cb) QTimer::singleShot(0, cb);
+      if (cb) BoxWait::post(later_.get(), cb);
   });
   return w;
 }
@@ -80,7 +79,7 @@ void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void
   QWidget* const alreadyLoaded = find(name);
   QWidget* w = load(name);
   if (!w) {
-    if (onClosed) QTimer::singleShot(0, onClosed);
+    if (onClosed) BoxWait::post(later_.get(), onClosed);
     return;
   }
   // Shown again for a new purpose: what it shows comes from the state as it is now.
@@ -113,7 +112,7 @@ void QtWindowRouter::close(const QString& name) {
 
 void QtWindowRouter::reload(const QString& name) {
   close(name);
-  QTimer::singleShot(0, [this, name]() { open(name); });
+  BoxWait::post(later_.get(), [this, name]() { open(name); });
 }
 
 void QtWindowRouter::refreshWindows() {
@@ -137,10 +136,7 @@ void QtWindowRouter::checkWayOn(int generation, int passesLeft) {
     // A window that closes hands over to its successor through the event loop: the
     // successor opens in the pass after the close (a hand-over), or in the one after that
     // (a callback of the closed window's deletion). The check waits past both.
-    std::weak_ptr<int> alive = alive_;
-    QTimer::singleShot(0, [this, alive, generation, passesLeft]() {
-      if (!alive.expired()) checkWayOn(generation, passesLeft - 1);
-    });
+    BoxWait::post(later_.get(), [this, generation, passesLeft]() { checkWayOn(generation, passesLeft - 1); });
     return;
   }
   if (ctx_.app && ctx_.app->quitting()) return;

@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include "platform/box_wait.h"
 #include "shell/settings_file.h"
 
 #include <QDir>
@@ -10,7 +11,11 @@ MsgAnswer FakeDialogs::message(const MessageRequest& r) {
   Shown s;
   s.message = r;
   shown_.append(s);
-  if (whileOpen) whileOpen(s);
+  {
+    // Waiting for its answer, as a real box does: the program waits with it.
+    const BoxWait::Scope wait;
+    if (whileOpen) whileOpen(s);
+  }
   if (!answers_.empty()) {
     const MsgAnswer a = answers_.front();
     answers_.pop_front();
@@ -29,7 +34,10 @@ std::optional<QString> FakeDialogs::input(const InputRequest& r) {
   s.isInput = true;
   s.input = r;
   shown_.append(s);
-  if (whileOpen) whileOpen(s);
+  {
+    const BoxWait::Scope wait;
+    if (whileOpen) whileOpen(s);
+  }
   if (inputs_.empty()) return std::nullopt;
   // Taken apart rather than copied whole: gcc cannot see through the copy of an optional
   // text and warns that it may be used uninitialised.
@@ -85,6 +93,12 @@ int FakeClock::callAt(qint64 targetTick, std::function<void()> fn) {
   return id;
 }
 
+int FakeClock::callAtDuringBoxes(qint64 targetTick, std::function<void()> fn) {
+  const int id = nextId_++;
+  jobs_[id] = Job{targetTick, 0, std::move(fn), true};
+  return id;
+}
+
 int FakeClock::every(int intervalMs, std::function<void()> fn) {
   const int id = nextId_++;
   jobs_[id] = Job{tick_ + intervalMs, intervalMs, std::move(fn)};
@@ -93,11 +107,16 @@ int FakeClock::every(int intervalMs, std::function<void()> fn) {
 
 void FakeClock::advance(qint64 ms) {
   const qint64 end = tick_ + ms;
+  // While a box waits, as the program's clock does: a call due meanwhile waits for the
+  // answer (it comes at the next advance after it), a repeating one misses its turns.
+  const bool boxWaits = BoxWait::waiting();
   while (true) {
     int bestId = -1;
     qint64 bestDue = 0;
-    for (const auto& [id, job] : jobs_)
-      if (job.due <= end && (bestId < 0 || job.due < bestDue)) { bestId = id; bestDue = job.due; }
+    for (const auto& [id, job] : jobs_) {
+      if (job.due > end || (boxWaits && !job.duringBoxes)) continue;
+      if (bestId < 0 || job.due < bestDue) { bestId = id; bestDue = job.due; }
+    }
     if (bestId < 0) break;
     tick_ = std::max(tick_, bestDue);
     Job job = jobs_[bestId];
@@ -105,12 +124,17 @@ void FakeClock::advance(qint64 ms) {
     else jobs_.erase(bestId);
     job.fn();
   }
+  if (boxWaits)
+    for (auto& [id, job] : jobs_)
+      if (job.interval > 0)
+        while (job.due <= end) job.due += job.interval;
   // A job may have moved the clock on further (a box open inside it).
   tick_ = std::max(tick_, end);
 }
 
 void FakeApp::runPosted() {
-  while (!posted.empty()) {
+  // Posted work waits for a box that waits.
+  while (!posted.empty() && !BoxWait::waiting()) {
     auto fn = std::move(posted.front());
     posted.pop_front();
     if (fn) fn();

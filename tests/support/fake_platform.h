@@ -50,7 +50,8 @@ class FakeDialogs : public Dialogs {
 
   // Runs while a box is "open", after it is recorded and before it is answered: what a
   // real box's own event loop lets happen meanwhile (a test advances the fake clock and
-  // runs posted work here).
+  // runs posted work here). As with a real box, the program waits for the answer
+  // (platform/box_wait.h): its timers and posted work wait, its runs hold.
   std::function<void(const Shown&)> whileOpen;
 
  private:
@@ -107,6 +108,7 @@ class FakeClock : public Clock {
   double secondsSinceMidnight() const override { return seconds_; }
   int callAt(qint64 targetTick, std::function<void()> fn) override;
   int every(int intervalMs, std::function<void()> fn) override;
+  int callAtDuringBoxes(qint64 targetTick, std::function<void()> fn) override;
   void cancel(int id) override { jobs_.erase(id); }
 
   void setToday(QDate d) { today_ = d; }
@@ -117,7 +119,12 @@ class FakeClock : public Clock {
   int pendingJobs() const { return static_cast<int>(jobs_.size()); }
 
  private:
-  struct Job { qint64 due; int interval; std::function<void()> fn; };
+  struct Job {
+    qint64 due;
+    int interval;
+    std::function<void()> fn;
+    bool duringBoxes = false;
+  };
   qint64 tick_ = 1000;
   QDate today_ = QDate(2026, 12, 13);
   double seconds_ = 36000;

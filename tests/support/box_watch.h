@@ -1,0 +1,77 @@
+#pragma once
+// The program's real boxes (QtDialogs), looked at and answered from their own loop while
+// they wait, and the window system's close of a window as the window manager sends it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+#include <functional>
+
+namespace evu::test {
+
+// Runs the handlers in turn for the boxes of type Box that come up, each from its box's own
+// loop once the box waits; each handler must answer its box (or leave a button of it
+// pressed, which answers it in the same loop). A box beyond the handlers is a failure.
+template <class Box>
+class BoxWatcherOf : public QObject {
+ public:
+  using Handler = std::function<void(Box*)>;
+  explicit BoxWatcherOf(QList<Handler> handlers) : handlers_(std::move(handlers)) { qApp->installEventFilter(this); }
+  ~BoxWatcherOf() override { EXPECT_TRUE(handlers_.isEmpty()) << handlers_.size() << " box(es) did not come"; }
+  int seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<Box*>(watched);
+    if (!box || event->type() != QEvent::Show) return false;
+    ++seen_;
+    if (handlers_.isEmpty()) {
+      // A box no one expected fails the test rather than wait for ever.
+      QTimer::singleShot(0, this, [box = QPointer<Box>(box)]() {
+        ADD_FAILURE() << "a box came that the test did not expect";
+        if (box) box->reject();
+      });
+      return false;
+    }
+    // Shown: its loop starts next.
+    QTimer::singleShot(0, this, [fn = handlers_.takeFirst(), box = QPointer<Box>(box)]() {
+      ASSERT_TRUE(box && box->isVisible());
+      fn(box);
+      if (!box || !box->isVisible()) return;
+      for (QAbstractButton* b : box->template findChildren<QAbstractButton*>())
+        if (b->isDown()) return;
+      ADD_FAILURE() << "the box was not answered";
+      box->reject();
+    });
+    return false;
+  }
+
+ private:
+  QList<Handler> handlers_;
+  int seen_ = 0;
+};
+
+using BoxWatcher = BoxWatcherOf<QMessageBox>;
+
+// A window closed by the window system (its close box, Alt+F4), as the window manager
+// closes it: through its window, the close event marked as coming from outside. True when
+// the window took the close.
+inline bool closeFromTheWindowSystem(QWidget* w) {
+  if (!w || !w->windowHandle()) {
+    ADD_FAILURE() << "no window to close";
+    return false;
+  }
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  qApp->notify(w->windowHandle(), &e);
+  return e.isAccepted();
+}
+
+}  // namespace evu::test
