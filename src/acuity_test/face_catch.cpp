@@ -78,7 +78,8 @@ FaceCatch::FaceCatch(AppContext& ctx) : Form(ctx, QStringLiteral("FaceCatch")) {
   const SharedState& s = state();
   const QColor back = s.PLBackColor.isValid() ? s.PLBackColor : QColor(192, 192, 192);
   setWindowTitle(QStringLiteral("Face Catch"));
-  // A part of the gray screen; on its own, a borderless window.
+  // A part of the gray screen, the only place the router opens it (a borderless window
+  // should it ever be made without one).
   const bool onGrayScreen = placeOnSetupWindow(ctx, this);
   if (!onGrayScreen) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   QPalette pal = palette();

@@ -17,7 +17,8 @@ const QString kSetup = QStringLiteral("pl1");
 GratingWindow::GratingWindow(AppContext& ctx)
     : Form(ctx, QStringLiteral("pl2")), flash_(ctx.keyboardLights, ctx.clock) {
   runsCancelledAtOpen_ = state().RunsCancelled;
-  // A part of the gray screen; on its own, a borderless window above the others.
+  // A part of the gray screen, the only place the router opens it (a borderless window
+  // above the others should it ever be made without one).
   if (!placeOnSetupWindow(ctx, this)) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFocusPolicy(Qt::StrongFocus);
   QPalette pal = palette();

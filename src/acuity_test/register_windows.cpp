@@ -9,9 +9,16 @@ namespace evu {
 // Windows of this folder, by the names other windows open them with.
 void registerAcuityTestWindows(WindowFactoryTable& table) {
   table.add(QStringLiteral("pl1"), [](AppContext& ctx) -> QWidget* { return new AcuitySetupWindow(ctx); });
-  table.add(QStringLiteral("pl2"), [](AppContext& ctx) -> QWidget* { return new GratingWindow(ctx); });
+  // The grating and the attention face are parts of the gray screen: with no gray screen
+  // open (a way out or a reload under way) neither shows.
+  const auto onGrayScreen = [](AppContext& ctx) { return ctx.windows->find(QStringLiteral("pl1")) != nullptr; };
+  table.add(QStringLiteral("pl2"), [onGrayScreen](AppContext& ctx) -> QWidget* {
+    return onGrayScreen(ctx) ? new GratingWindow(ctx) : nullptr;
+  });
   table.add(QStringLiteral("VAList"), [](AppContext& ctx) -> QWidget* { return new ResultList(ctx); });
-  table.add(QStringLiteral("FaceCatch"), [](AppContext& ctx) -> QWidget* { return new FaceCatch(ctx); });
+  table.add(QStringLiteral("FaceCatch"), [onGrayScreen](AppContext& ctx) -> QWidget* {
+    return onGrayScreen(ctx) ? new FaceCatch(ctx) : nullptr;
+  });
 }
 
 }  // namespace evu

@@ -409,6 +409,15 @@ bool AcuitySetupWindow::queryClose() {
   return true;
 }
 
+bool AcuitySetupWindow::queryWindowSystemClose() {
+  // Never closed on its own: the way out closes every acuity window in turn, and with the
+  // result list up it goes through the list's print question first (the list and this
+  // window close together, or not at all).
+  AppContext* c = &ctx();
+  leaveLater(this, [c]() { leaveAcuityTest(*c); });
+  return false;
+}
+
 // ---- ways through the acuity windows ---------------------------------------------------
 
 namespace {

@@ -81,6 +81,9 @@ class AcuitySetupWindow : public Form {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool queryClose() override;
+  // The window manager's close (Alt+F4 on the gray screen) is a way out of the test like
+  // Escape, with the result list's questions once the list is up.
+  bool queryWindowSystemClose() override;
 
  private:
   void grayScrolled(int value);

@@ -8,6 +8,7 @@
 
 #include "acuity_test/acuity_fixture.h"
 #include "platform/qt_platform.h"
+#include "support/box_watch.h"
 
 namespace evu::test {
 namespace {
@@ -24,37 +25,6 @@ class AcuityBoxes : public AcuityFixture {
     AcuityFixture::TearDown();
   }
 
-  // The handlers run in turn for the boxes that come up on the gray screen, each from its
-  // box's own loop while the box waits; each must answer its box.
-  class BoxWatcher : public QObject {
-   public:
-    explicit BoxWatcher(QList<std::function<void(QMessageBox*)>> handlers) : handlers_(std::move(handlers)) {
-      qApp->installEventFilter(this);
-    }
-    ~BoxWatcher() override { EXPECT_TRUE(handlers_.isEmpty()) << handlers_.size() << " box(es) did not come"; }
-
-   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      auto* box = qobject_cast<QMessageBox*>(watched);
-      if (!box || event->type() != QEvent::Show || handlers_.isEmpty()) return false;
-      // Shown: its loop starts next.
-      QTimer::singleShot(0, this, [this, fn = handlers_.takeFirst(), box = QPointer<QMessageBox>(box)]() {
-        ASSERT_TRUE(box && box->isVisible());
-        fn(box);
-        if (!box || !box->isVisible()) return;
-        // An access key presses its button as a click does: the press shows, and the
-        // button is clicked when the toolkit's press animation ends, in the box's loop.
-        for (QAbstractButton* b : box->buttons())
-          if (b->isDown()) return;
-        ADD_FAILURE() << "the box was not answered";
-        box->reject();
-      });
-      return false;
-    }
-
-   private:
-    QList<std::function<void(QMessageBox*)>> handlers_;
-  };
   void withBoxOpen(const std::function<void()>& opening, const std::function<void(QMessageBox*)>& whileUp) {
     BoxWatcher watcher({whileUp});
     opening();
@@ -225,6 +195,161 @@ TEST_F(AcuityBoxes, ABoxOverTheResultListGivesItTheKeyboardBack) {
   settle();
   EXPECT_EQ(QApplication::activeWindow(), list);
   EXPECT_EQ(QApplication::focusWidget(), print);
+}
+
+// The window manager's close of the gray screen (Alt+F4) while a notice of the run is drawn
+// on it answers the notice, as the close of a box of its own did, and the run goes on from
+// there on a gray screen that is still up, the grating on it: every notice of Start Test and
+// of both F6 restarts.
+TEST_F(AcuityBoxes, TheWindowManagersCloseOnTheGrayScreenAnswersItsNotice) {
+  const struct {
+    const char* what;
+    std::function<void()> before;  // the run as far as the notice
+    std::function<void()> open;    // what brings the notice
+    int notices;
+  } cases[] = {
+      {"Start Test", [] {}, [this] { setup()->startButton()->click(); }, 1},
+      {"F6 on the instructions", [] {}, [this] { press(setup()->instructions(), Qt::Key_F6); }, 2},
+      {"F6 during the run", [this] { startRunAnsweringTheNotice(); }, [this] { press(grating(), Qt::Key_F6); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeAll();
+    p.state.PLDistanceCm = 100;
+    p.state.PLFineLevelNoticeFor.clear();
+    p.windows.open(QStringLiteral("pl1"));
+    settle();
+    ASSERT_NE(setup(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(c.before());
+    QStringList answered;
+    // Over the instructions, before the gray screen covers the screen, the notice stands
+    // over it as a box of its own: the window behind it refuses the close, and the notice
+    // waits on.
+    const auto closeTheGrayScreen = [&](QMessageBox* box) {
+      QWidget* gray = setup();
+      ASSERT_NE(gray, nullptr);
+      const bool drawn = gray->isAncestorOf(box);
+      EXPECT_EQ(drawn, gray->property(kHostsBoxesProperty).toBool());
+      EXPECT_FALSE(closeFromTheWindowSystem(gray));
+      EXPECT_EQ(box->isVisible(), !drawn) << "answered or left waiting";
+      answered << box->text().left(24);
+      EXPECT_EQ(setup(), gray);
+      EXPECT_TRUE(gray->isVisible());
+      if (!drawn) box->button(QMessageBox::Ok)->click();
+    };
+    {
+      BoxWatcher watch(QList<BoxWatcher::Handler>(c.notices, closeTheGrayScreen));
+      c.open();
+      settle();
+    }
+    EXPECT_EQ(answered.size(), c.notices);
+    ASSERT_NE(setup(), nullptr);
+    EXPECT_TRUE(setup()->isVisible());
+    EXPECT_TRUE(setup()->testStarted());
+    ASSERT_NE(grating(), nullptr);
+    EXPECT_TRUE(grating()->isVisible());
+    EXPECT_FALSE(grating()->isWindow()) << "a grating on its own";
+    EXPECT_TRUE(setup()->isAncestorOf(grating()));
+    EXPECT_EQ(QApplication::focusWidget(), grating());
+  }
+}
+
+// With the result list up, the window manager's close of the gray screen is one of the
+// list's ways out: its print question first; Cancel keeps both, No closes both.
+TEST_F(AcuityBoxes, WithTheListUpTheGrayScreensCloseAsksThePrintQuestion) {
+  ASSERT_NO_FATAL_FAILURE(startRunAnsweringTheNotice());
+  for (int i = 0; i < 33 && grating(); ++i)
+    key(p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+  settle();
+  QPointer<QWidget> list = p.windows.find(QStringLiteral("VAList"));
+  QPointer<QWidget> gray = setup();
+  ASSERT_FALSE(list.isNull());
+  ASSERT_FALSE(gray.isNull());
+  // The gray level kept as it is: no question of keeping another one after the print one.
+  p.state.PLGrayStored = p.state.PLGrayLevel;
+  const auto answer = [](QMessageBox::StandardButton b) {
+    return [b](QMessageBox* box) {
+      EXPECT_EQ(box->text(), QStringLiteral("Would you like to print this test, if not data will be lost "));
+      box->button(b)->click();
+    };
+  };
+  {
+    BoxWatcher watch({answer(QMessageBox::Cancel)});
+    EXPECT_FALSE(closeFromTheWindowSystem(gray));
+    settle();
+  }
+  ASSERT_FALSE(gray.isNull());
+  ASSERT_FALSE(list.isNull());
+  EXPECT_TRUE(gray->isVisible());
+  EXPECT_TRUE(list->isVisible());
+  {
+    BoxWatcher watch({answer(QMessageBox::No)});
+    EXPECT_FALSE(closeFromTheWindowSystem(gray));
+    settle();
+  }
+  EXPECT_TRUE(gray.isNull());
+  EXPECT_TRUE(list.isNull());
+  EXPECT_NE(p.windows.find(QStringLiteral("mainC")), nullptr);
+}
+
+// While a notice of the run waits, what would reload the gray screen or bring the grating
+// back waits too: keys that reach the grating (F4, F6, answers), the gray screen's
+// timers, the attention face running out. Once the notice is answered the run goes on
+// from where it was, on the gray screen the notice was drawn on, which no part covers.
+TEST_F(AcuityBoxes, NothingReloadsTheGrayScreenUnderItsNotice) {
+  ASSERT_NO_FATAL_FAILURE(startRunAnsweringTheNotice());
+  key(Qt::Key_F12);
+  ASSERT_NE(p.windows.find(QStringLiteral("FaceCatch")), nullptr);
+  ASSERT_EQ(grating(), nullptr);
+  QPointer<AcuitySetupWindow> gray = setup();
+  const int opens = p.windows.countOf(QStringLiteral("open"), QStringLiteral("pl1"));
+  const int level = p.state.PLLevelIndex;
+  withBoxOpen([&]() { p.ctx.dialogs->notice(QStringLiteral("Wait")); },
+              [&](QMessageBox* box) {
+                // The face would run out and bring a grating back over the notice.
+                p.clock.advance(10 * 1000);
+                p.app.runPosted();
+                QApplication::processEvents();
+                EXPECT_EQ(grating(), nullptr);
+                QWidget* face = p.windows.find(QStringLiteral("FaceCatch"));
+                ASSERT_NE(face, nullptr);
+                QWidget* shield = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
+                ASSERT_NE(shield, nullptr);
+                QWidget* top = gray->childAt(box->mapTo(gray.data(), box->rect().center()));
+                EXPECT_TRUE(top == shield || shield->isAncestorOf(top));
+                // Keys that reach the parts of the gray screen, not the notice.
+                for (int k : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_Escape}) {
+                  press(face->findChild<QWidget*>(QStringLiteral("Picture1")), k);
+                  press(gray, k);
+                }
+                QApplication::processEvents();
+                EXPECT_EQ(setup(), gray.data());
+                EXPECT_EQ(p.windows.find(QStringLiteral("FaceCatch")), face);
+                EXPECT_EQ(p.state.PLDistanceCm, 100);
+                QTest::keyClick(window(), Qt::Key_Return);
+              });
+  settle();
+  EXPECT_EQ(setup(), gray.data());
+  EXPECT_EQ(p.windows.countOf(QStringLiteral("open"), QStringLiteral("pl1")), opens);
+  EXPECT_EQ(p.state.PLDistanceCm, 100);
+  EXPECT_EQ(p.state.PLLevelIndex, level);
+  // The face goes on after the notice and runs out: the grating comes back on the gray
+  // screen.
+  p.clock.advance(10 * 1000);
+  settle();
+  ASSERT_NE(grating(), nullptr);
+  EXPECT_TRUE(gray->isAncestorOf(grating()));
+}
+
+// The grating and the face are parts of the gray screen: with none open, neither opens (a
+// way out under way, a reload between its close and its open).
+TEST_F(AcuityBoxes, NoGratingOrFaceOpensWithoutTheGrayScreen) {
+  for (const char* name : {"pl2", "FaceCatch"}) {
+    p.windows.open(QString::fromLatin1(name));
+    settle();
+    EXPECT_EQ(p.windows.find(QString::fromLatin1(name)), nullptr) << name;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
 }
 
 }  // namespace
