@@ -24,9 +24,10 @@ PACKAGES=(cmake g++ make pkg-config
           fonts-dejavu-core fonts-liberation2)
 # The tests of the windows on a desktop: a virtual X server and the window managers they
 # are placed under (xfwm4 keeps its settings in a service on a session bus); xrandr and
-# xrdb make a desktop of two monitors and a scaled one.
+# xrdb make a desktop of two monitors and a scaled one. valgrind runs the flow tests of the
+# boxes again under its memory checker.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils)
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do
