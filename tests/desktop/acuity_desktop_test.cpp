@@ -212,6 +212,12 @@ class BoxLooker : public QObject {
   void expectKey(const char* saying, QStringList beneath, Qt::Key key, Over over = AnyScreen) {
     pending_.append({QString::fromLatin1(saying), std::move(beneath), QMessageBox::NoButton, over, key});
   }
+  // The same, answered by the window manager's close of the window beneath it that it is
+  // drawn on (Alt+F4, `wmctrl -c`): as the close of a box of its own, its cancelling answer.
+  void expectClosedByTheWindowManager(const char* saying, const char* drawnOn) {
+    pending_.append({QString::fromLatin1(saying), {QString::fromLatin1(drawnOn)}, QMessageBox::NoButton,
+                     WholeGrayScreen, Qt::Key_unknown, true});
+  }
   bool done() const { return pending_.isEmpty(); }
   int startNotices() const { return startNotices_; }
 
@@ -222,6 +228,7 @@ class BoxLooker : public QObject {
     QMessageBox::StandardButton answer;
     Over over;
     Qt::Key key;
+    bool closeBeneath = false;
   };
 
   void look() {
@@ -232,7 +239,8 @@ class BoxLooker : public QObject {
     QPointer<QMessageBox> alive(box);
     if (!pending_.isEmpty() && box->text().contains(pending_.first().saying)) {
       const Expected e = pending_.takeFirst();
-      lookAt(box, e.saying, e.beneath, e.answer, e.over, e.key);
+      if (e.closeBeneath) closeBeneath(box, e.saying, e.beneath.value(0));
+      else lookAt(box, e.saying, e.beneath, e.answer, e.over, e.key);
     } else if (box->text().contains(QStringLiteral("cannot show"))) {
       ++startNotices_;
       lookAt(box, QStringLiteral("the fine levels' notice"), {QStringLiteral("pl1")}, QMessageBox::Ok, WholeGrayScreen, Qt::Key_unknown);
@@ -278,6 +286,20 @@ class BoxLooker : public QObject {
       ADD_FAILURE() << qPrintable(what) << ": no such button";
       box->reject();
     }
+  }
+
+  void closeBeneath(QMessageBox* box, const QString& what, const QString& beneath) {
+    QPointer<QWidget> window = program_.context().windows->find(beneath);
+    ASSERT_TRUE(window) << qPrintable(what) << ": no " << qPrintable(beneath) << " beneath it";
+    EXPECT_EQ(box->window(), window.data()) << qPrintable(what) << " is not drawn on " << qPrintable(beneath);
+    EXPECT_TRUE(eventually([&]() { return shown(x_, box); })) << qPrintable(what);
+    QPointer<QMessageBox> alive(box);
+    x_.askToClose(window->winId());
+    if (!waitUntil([&]() { return !alive || !alive->isVisible(); }, 4000)) {
+      ADD_FAILURE() << qPrintable(what) << ": the window manager's close did not answer it";
+      if (alive) alive->reject();
+    }
+    EXPECT_TRUE(window && window->isVisible()) << qPrintable(beneath) << " closed under its box";
   }
 
   XFrames& x_;
@@ -595,4 +617,20 @@ TEST_F(AcuityDesktop, TheRunsBoxesLeaveTheGrayScreenWhole) {
         << qPrintable(keyboardHolder());
   }
   EXPECT_GE(boxes.startNotices(), 1);
+}
+
+// The window manager's close of the gray screen (Alt+F4, `wmctrl -c`) while a run's notice is
+// drawn on it answers the notice, as it answered a box of its own: the gray screen stays, and
+// the run goes on on it with the keyboard.
+TEST_F(AcuityDesktop, TheWindowManagersCloseOfTheGrayScreenAnswersItsNotice) {
+  ASSERT_NO_FATAL_FAILURE(startRun());
+  boxes.expectClosedByTheWindowManager("Testing Distance changed to 50 cm", "pl1");
+  ASSERT_NO_FATAL_FAILURE(pressLater(find("pl2"), Qt::Key_F6));
+  waitForBoxes();
+  ASSERT_NO_FATAL_FAILURE(waitForGrating());
+  EXPECT_EQ(state().PLDistanceCm, 50);
+  EXPECT_TRUE(eventually([&]() { return coversScreen(x, find("pl1")); }));
+  const int attempt = state().PLAttemptIndex;
+  ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
+  EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; }, 2000)) << qPrintable(keyboardHolder());
 }

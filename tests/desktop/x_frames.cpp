@@ -253,4 +253,18 @@ void XFrames::movePointer(const QPoint& at) const {
   XSync(d, False);
 }
 
+void XFrames::askToClose(unsigned long clientWindow) const {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = clientWindow;
+  e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;  // from a pager or a tool, as wmctrl says
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+}
+
 }  // namespace evu::test

@@ -67,6 +67,9 @@ class XFrames {
   unsigned long clientOf(qint64 pid, const QString& titlePart) const;
   // Puts the mouse pointer at `at` (root coordinates), as an examiner's hand would.
   void movePointer(const QPoint& at) const;
+  // Asks the window manager to close the client window, as its close box, Alt+F4 or
+  // `wmctrl -c` do (_NET_CLOSE_WINDOW): it sends the window its close request.
+  void askToClose(unsigned long clientWindow) const;
 
  private:
   void* display_ = nullptr;
