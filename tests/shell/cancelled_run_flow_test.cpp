@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "common/run_owner.h"
 #include "shell/leave_rules.h"
 #include "shell/run_flow_fixture.h"
+#include "support/box_watch.h"
 
 namespace evu::test {
 namespace {
@@ -30,16 +30,6 @@ class CancelledRun : public RunFlowFixture {
 };
 
 class CancelledTwoEyeRun : public CancelledRun, public ::testing::WithParamInterface<const FlowSpec*> {};
-
-// A window closed by the window system (its close box, Alt+F4), as the window manager
-// closes it: through its window, the close event marked as coming from outside.
-void closeFromTheWindowSystem(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  ASSERT_NE(w->windowHandle(), nullptr);
-  QCloseEvent e;
-  QSpontaneKeyEvent::setSpontaneous(&e);
-  qApp->notify(w->windowHandle(), &e);
-}
 
 // A finished and saved test run again; its right eye ends, then Escape on the left eye
 // and Yes: the test is the one saved, both eyes, notes and fields, and saves as before.
