@@ -137,9 +137,11 @@ class Gate : public QObject {
           top.shield->raise();
         return false;
       case QEvent::Timer:
-        // A control's own timer (an access key's delayed click, a held button's repeat)
-        // comes again once the box is answered.
-        return top.shutsOut && o->isWidgetType() && !within(o, root);
+        // A control's own timer in a window of the program (an access key's delayed click, a
+        // held button's repeat) comes again once the box is answered. The toolkit's own
+        // windows (a tip) keep theirs.
+        return top.shutsOut && o->isWidgetType() && qobject_cast<Form*>(static_cast<QWidget*>(o)->window()) &&
+               !within(o, root);
       default:
         break;
     }
