@@ -31,9 +31,9 @@ ChartTestArea::ChartTestArea(ChartTestScreen* screen) : CanvasView(screen), scre
 }
 
 void ChartTestArea::mouseMoveEvent(QMouseEvent* e) {
-  // Unscaled the pointer's place is taken to the whole pixel; scaled, its place in the
-  // desktop's pixels is kept as it is, so that it names the device pixel under it.
-  screen_->onMouseMove(deviceRatio() == 1.0 ? QPointF(e->position().toPoint()) : e->position());
+  // The pointer's place in the window keeps the fractions of a desktop pixel that name
+  // the device pixel under it.
+  screen_->onMouseMove(devicePixelUnder(e->scenePosition(), deviceRatio()));
 }
 
 void ChartTestArea::mousePressEvent(QMouseEvent* e) {
@@ -137,11 +137,9 @@ void ChartTestScreen::applyScheme() {
 }
 
 void ChartTestScreen::layoutArea() {
-  // The window in device pixels: on an unscaled desktop its own size.
-  const double r = pixels_.ratio;
-  const QSize device(static_cast<int>(std::lround(width() * r)), static_cast<int>(std::lround(height() * r)));
-  areaPx_ = testAreaRect(device);
-  area_->coverDeviceRect(areaPx_, r);
+  // The window in device pixels: the monitor's own count once it covers the screen.
+  areaPx_ = testAreaRect(pixels_.devicePixelsOf(size()));
+  area_->coverDeviceRect(areaPx_, pixels_.ratio);
   if (canvas_.size() != areaPx_.size()) drawChart();
   run_.setBallSize(canvas_.pxToUnitsX(ballPx_), canvas_.pxToUnitsY(ballPx_));
 }
@@ -384,8 +382,8 @@ void ChartTestScreen::onKey(int key) {
   }
 }
 
-void ChartTestScreen::onMouseMove(const QPointF& viewPoint) {
-  const QPointF u = canvas_.toUnits(area_->canvasPoint(viewPoint));
+void ChartTestScreen::onMouseMove(const QPoint& devicePx) {
+  const QPointF u = canvas_.toUnits(QPointF(devicePx - areaPx_.topLeft()));
   run_.moveBall(u.x(), u.y());
   area_->moveShape(ballShape_, ballRectPx());
 }

@@ -14,7 +14,8 @@
 // Pixels: the test area, the chart, the ball and the circle are worked out in the
 // monitor's own (device) pixels, as the same monitor shows them unscaled, and the area
 // shows them one to one; on a scaled desktop only the eye label and the help box follow
-// the desktop's scaling.
+// the desktop's scaling. The pointer puts the ball on the device pixel under it, so that
+// the points recorded are those the same monitor records unscaled.
 #include <QPointer>
 #include <QWidget>
 
@@ -98,8 +99,9 @@ class ChartTestScreen : public Form {
   QRect testAreaDeviceRect() const { return areaPx_; }
 
   void onKey(int key);
-  // `viewPoint`: the pointer in the test area's own pixels, as mouse events give it.
-  void onMouseMove(const QPointF& viewPoint);
+  // The pointer on the device pixel `devicePx` of the window: the ball's upper left
+  // corner goes there.
+  void onMouseMove(const QPoint& devicePx);
   void onClick();
 
  protected:

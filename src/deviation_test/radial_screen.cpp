@@ -215,10 +215,10 @@ void RadialScreen::startMessage() {
 }
 
 void RadialScreen::layoutCourt() {
-  // The window in device pixels: on an unscaled desktop its own size.
-  const double r = screenPixels().ratio;
-  courtPx_ = courtRect(QSize(static_cast<int>(std::lround(width() * r)), static_cast<int>(std::lround(height() * r))));
-  court_->coverDeviceRect(courtPx_, r);
+  // The window in device pixels: the monitor's own count once it covers the screen.
+  const TestScreenPixels px = screenPixels();
+  courtPx_ = courtRect(px.devicePixelsOf(size()));
+  court_->coverDeviceRect(courtPx_, px.ratio);
   court_->lower();
   run_.setCourt(courtSpec());
   drawGrid();

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/number_text.h"
+
 namespace evu {
 
 void applyDrawMode(QPainter& painter, int mode) {
@@ -738,6 +740,14 @@ QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double rat
       parent && !widget->isWindow() ? parent->mapFrom(widget->window(), c.widget.topLeft()) : c.widget.topLeft();
   widget->setGeometry(QRect(at, c.widget.size()));
   return c.offset;
+}
+
+QPoint devicePixelUnder(const QPointF& windowPoint, double ratio) {
+  // The pointer stands on a whole device pixel: its place times the ratio is one, but for
+  // the error of the division that made it.
+  const double r = ratio > 0 ? ratio : 1.0;
+  return QPoint(static_cast<int>(roundHalfEven(windowPoint.x() * r)),
+                static_cast<int>(roundHalfEven(windowPoint.y() * r)));
 }
 
 void paintInDevicePixels(QPainter& painter, double ratio, QPointF offset) {

@@ -311,6 +311,12 @@ DeviceCover deviceCover(const QRect& deviceRect, double ratio);
 // from the window's top-left corner, whatever parts of it the widget stands in; returns the
 // device pixels from the widget's top-left corner to the rectangle's.
 QPointF placeOverDeviceRect(QWidget* widget, const QRect& deviceRect, double ratio);
+// The device pixel of a window under the pointer at `windowPoint`: its place in the
+// window as the window system gives it, on a scaled desktop with the fractions of a pixel
+// of the desktop (a mouse event's scenePosition(); the toolkit rounds the position() it
+// hands a part of the window to a whole pixel of the desktop, which spans more than one
+// device pixel), `ratio` device pixels to a pixel of the desktop.
+QPoint devicePixelUnder(const QPointF& windowPoint, double ratio);
 // Makes a painter on a widget so placed draw one pixel of a picture on one device pixel,
 // the picture's top-left corner `offset` device pixels from the widget's.
 void paintInDevicePixels(QPainter& painter, double ratio, QPointF offset);

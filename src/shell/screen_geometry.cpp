@@ -54,8 +54,9 @@ QSizeF RSZForm(ShellState& s, const ScreenInfo& screen) {
 TestScreenPixels testScreenPixels(const ShellState& s, const ScreenInfo* screen) {
   TestScreenPixels t;
   t.ratio = screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1.0;
+  t.desktop = screen ? screen->sizePx() : QSize(1024, 768);
   if (t.ratio == 1.0) {
-    t.screen = screen ? screen->sizePx() : QSize(1024, 768);
+    t.screen = t.desktop;
     t.widthPx = s.ScreenWidthPx;
     t.heightPx = s.ScreenHeightPx;
     t.pxPerMmX = s.PxPerMmX;
@@ -71,6 +72,13 @@ TestScreenPixels testScreenPixels(const ShellState& s, const ScreenInfo* screen)
   t.pxPerMmX = s.ScreenWidthMm > 0 ? t.widthPx / static_cast<double>(s.ScreenWidthMm) : 0.0;
   t.pxPerMmY = s.ScreenHeightMm > 0 ? t.heightPx / static_cast<double>(s.ScreenHeightMm) : 0.0;
   return t;
+}
+
+QSize TestScreenPixels::devicePixelsOf(const QSize& window) const {
+  if (window == desktop) return screen;
+  // As the toolkit sizes a window's pixels: to the nearest, halves up.
+  return QSize(static_cast<int>(std::lround(window.width() * ratio)),
+               static_cast<int>(std::lround(window.height() * ratio)));
 }
 
 }  // namespace evu

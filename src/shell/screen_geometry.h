@@ -34,8 +34,16 @@ QSizeF RSZForm(ShellState& s, const ScreenInfo& screen);
 struct TestScreenPixels {
   double ratio = 1.0;  // device pixels per pixel of the desktop
   QSize screen;        // the monitor, in device pixels
+  QSize desktop;       // the monitor, in the desktop's pixels
   float widthPx = 0, heightPx = 0;    // ScreenWidthPx, ScreenHeightPx
   double pxPerMmX = 0, pxPerMmY = 0;  // PxPerMmX, PxPerMmY
+
+  // The device pixels a test screen's window of `window` (desktop pixels) spans. Covering
+  // the monitor, as it does once shown, it spans the monitor's own pixels: its desktop size
+  // times the ratio comes a pixel short of them or over wherever the ratio does not divide
+  // the monitor (2880 x 1800 at 1.75 is 1646 x 1029 desktop pixels, 2880.5 x 1800.75).
+  // Any other size is taken as the toolkit scales it.
+  QSize devicePixelsOf(const QSize& window) const;
 };
 TestScreenPixels testScreenPixels(const ShellState& s, const ScreenInfo* screen);
 

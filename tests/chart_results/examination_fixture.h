@@ -169,7 +169,9 @@ class ExaminationFixture : public ResultsFixture {
     for (int i = 0; i < 25; ++i) {
       const QPointF at(r.width() / 8 + (r.width() * 3 / 4) * ((i * 7 + seed) % 25) / 25,
                        r.height() / 8 + (r.height() * 3 / 4) * ((i * 11 + seed * 3) % 25) / 25);
-      QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      // Handed over as the toolkit does: the place in the area and in its window.
+      QMouseEvent move(QEvent::MouseMove, at, area->mapTo(screen, at), area->mapToGlobal(at), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(area, &move);
       QTest::keyClick(area, Qt::Key_Return);
     }

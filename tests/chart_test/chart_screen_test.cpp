@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -40,9 +41,10 @@ struct ScreenFixture {
   const ChartRun& run() const { return screen->run(); }
 
   void key(int k) { QTest::keyClick(area(), static_cast<Qt::Key>(k)); }
+  // `pos` in the area, handed over as the toolkit does: also its place in the window.
   void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button) {
-    QMouseEvent e(type, QPointF(pos), QPointF(area()->mapToGlobal(pos)), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(pos), QPointF(area()->mapTo(screen.get(), pos)), QPointF(area()->mapToGlobal(pos)),
+                  button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
     QApplication::sendEvent(area(), &e);
   }
   void moveTo(const QPoint& pos) { mouse(QEvent::MouseMove, pos, Qt::NoButton); }
@@ -500,12 +502,23 @@ struct MonitorFixture {
     screen = std::make_unique<ChartTestScreen>(p.ctx, eye);
     screen->show();
   }
-  // The pointer on the monitor's pixel `device` (window coordinates).
+  // The pointer on the monitor's pixel `device` (window coordinates), as the window system
+  // hands it to the toolkit: the device pixel, which the toolkit divides by its scale and
+  // passes on to the part of the window under it. (It comes from the next pixel: the
+  // toolkit drops a move to where the pointer already is, as the other fixture's window,
+  // at the same place, may have left it.)
   void pointAt(QPoint device) {
-    ChartTestArea* area = screen->testArea();
-    const QPointF at = QPointF(device) / p.screen.ratio - QPointF(area->pos());
-    QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(area, &e);
+    QWindow* w = screen->windowHandle();
+    for (const QPoint at : {device + QPoint(1, 1), device}) {
+      const QPointF local = QPointF(at) / p.screen.ratio;
+      qt_handleMouseEvent(w, local, QPointF(w->position()) + local, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                          Qt::NoModifier, ++moves);
+    }
+  }
+  // Puts the pointer on `device`, then records the point the ball is on (Enter).
+  void recordAt(QPoint device) {
+    pointAt(device);
+    QTest::keyClick(screen->testArea(), Qt::Key_Return);
   }
   // The whole window as it paints itself, in the monitor's pixels.
   QImage painted() const { return screen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -514,14 +527,16 @@ struct MonitorFixture {
   QImage reached() const {
     return screen->screen()->grabWindow(screen->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }
+  int moves = 0;
 };
 
 }  // namespace
 
-// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
-// 2): the test area shows, pixel for pixel, what the same monitor shows unscaled (chart,
-// circle and ball, also after a move repainted only part of it), the pointer puts the ball
-// on the monitor's pixel under it, and the help box keeps the desktop's scaling.
+// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.25,
+// 1.5, 1.75 and 2): the test area shows, pixel for pixel, what the same monitor shows
+// unscaled (chart, circle and ball, also after a move repainted only part of it), the
+// pointer puts the ball on the monitor's pixel under it, and the help box keeps the
+// desktop's scaling.
 TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
   const double r = QGuiApplication::primaryScreen()->devicePixelRatio();
   struct Case {
@@ -534,8 +549,15 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
       {ChartEye::Right, 2, {1920, 1080}, {700, 301}},
       // The test area starts half-way into a desktop pixel at the scale 2.
       {ChartEye::Left, 4, {1710, 900}, {801, 403}},
+      // Monitors the scale does not divide: their desktop size times the scale is a pixel
+      // over (at 1.75: 1800.75 and 1200.5 rows; at 1.5: 1600.5 rows; at 1.25: 1152.5 rows).
+      {ChartEye::Right, 1, {2880, 1800}, {1003, 517}},
+      {ChartEye::Left, 2, {1920, 1200}, {655, 398}},
+      {ChartEye::Right, 3, {2560, 1600}, {1201, 733}},
+      {ChartEye::Left, 1, {2048, 1152}, {887, 509}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.device.width() << "x" << c.device.height() << " at the ratio " << r);
     MonitorFixture unscaled(c.eye, c.option, c.device, 1.0);
     MonitorFixture scaled(c.eye, c.option, c.device, r);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
@@ -549,7 +571,7 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_EQ(scaled.screen->circleRectPx(), unscaled.screen->circleRectPx()) << r;
     QApplication::processEvents();
     const QImage painted = scaled.painted();
-    ASSERT_EQ(painted.size(), c.device) << r;
+    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, area));
     EXPECT_EQ(pixelsDifferingAround(painted, area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     EXPECT_EQ(pixelsDifferingAround(scaled.reached(), area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     // A point recorded where the ball is: the same deviation, the circle on the next target
@@ -562,5 +584,38 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_EQ(pixelsDifferingAround(scaled.reached(), area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     // The controls follow the desktop: the help box has the same desktop pixels.
     EXPECT_EQ(scaled.screen->helpBox()->size(), unscaled.screen->helpBox()->size());
+  }
+}
+
+// A run's points recorded on a scaled desktop are those the same monitor records unscaled,
+// wherever the pointer stands within a pixel of the desktop: the ball goes to the device
+// pixel under the pointer, and the point is taken there.
+TEST(ChartScreenDevicePixels, EveryPointIsRecordedWhereTheSameMonitorRecordsIt) {
+  const double r = QGuiApplication::primaryScreen()->devicePixelRatio();
+  for (const auto& [eye, device] :
+       {std::pair{ChartEye::Right, QSize(3840, 2160)}, {ChartEye::Left, QSize(2880, 1800)}}) {
+    SCOPED_TRACE(testing::Message() << device.width() << "x" << device.height() << " at the ratio " << r);
+    MonitorFixture unscaled(eye, 1, device, 1.0);
+    MonitorFixture scaled(eye, 1, device, r);
+    const QPoint areaAt = ChartTestScreen::testAreaRect(device).topLeft();
+    QStringList elsewhere, misplaced;
+    // 24 targets (the 25th hands the eye to its one-eye view), the pointer a few device
+    // pixels off each, on odd and even pixels, in every direction.
+    for (int n = 0; n < 24; ++n) {
+      const int target = unscaled.screen->run().askedTarget();
+      const QPoint pointer = areaAt + unscaled.screen->circleRectPx().center() + QPoint(n * 7 % 11 - 5, n * 5 % 9 - 4);
+      unscaled.recordAt(pointer);
+      scaled.pointAt(pointer);
+      if (scaled.screen->ballRectPx().topLeft() != pointer - areaAt) misplaced << QString::number(target);
+      QTest::keyClick(scaled.screen->testArea(), Qt::Key_Return);
+      ASSERT_EQ(scaled.screen->run().pointCount(), n + 1);
+      if (std::abs(scaled.screen->run().measuredX(target) - unscaled.screen->run().measuredX(target)) > 1e-4 ||
+          std::abs(scaled.screen->run().measuredY(target) - unscaled.screen->run().measuredY(target)) > 1e-4)
+        elsewhere << QString::number(target);
+    }
+    EXPECT_TRUE(elsewhere.isEmpty()) << elsewhere.size() << " of 24 points recorded elsewhere, targets "
+                                     << qPrintable(elsewhere.join(QLatin1Char(' ')));
+    EXPECT_TRUE(misplaced.isEmpty()) << "the ball off the pointer's device pixel at " << misplaced.size()
+                                     << " of 24 points, targets " << qPrintable(misplaced.join(QLatin1Char(' ')));
   }
 }

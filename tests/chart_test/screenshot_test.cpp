@@ -36,7 +36,8 @@ TEST(Screenshot, ChartTestScreens) {
     auto ballTo = [&](QPointF centre) {
       const double half = ChartTestScreen::kBallTwips / 15.0 / pxPerUnit / 2;
       const QPointF pos((centre.x() - half) * pxPerUnit, (centre.y() - half) * pxPerUnit);
-      QMouseEvent e(QEvent::MouseMove, pos, area->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QMouseEvent e(QEvent::MouseMove, pos, area->mapTo(&screen, pos), area->mapToGlobal(pos), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(area, &e);
     };
     for (int i = 0; i < 4; ++i) {

@@ -488,8 +488,8 @@ struct MonitorFixture {
 
 }  // namespace
 
-// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.5 and
-// 2): the court shows, pixel for pixel, what the same monitor shows unscaled (the grid, the
+// Run at every scale of the desktop (the tests' CMake file runs it again scaled by 1.25,
+// 1.5, 1.75 and 2): the court shows, pixel for pixel, what the same monitor shows unscaled (the grid, the
 // marks, the fixed and the movable line, also after moves repainted only part of it), and
 // the readouts keep the desktop's scaling.
 TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
@@ -504,9 +504,16 @@ TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
       {false, {600, 340}, {1920, 1080}},
       // The court starts half-way into a desktop pixel at the scale 2.
       {true, {530, 300}, {1710, 900}},
+      // Monitors the scale does not divide: their desktop size times the scale is a pixel
+      // over (at 1.75: 1800.75 and 1200.5 rows; at 1.5: 1600.5 rows; at 1.25: 1152.5 rows).
+      {false, {650, 406}, {2880, 1800}},
+      {true, {520, 325}, {1920, 1200}},
+      {false, {600, 375}, {2560, 1600}},
+      {true, {450, 250}, {2048, 1152}},
   };
   const QRgb back = RadialScreen::backColour().rgb();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.device.width() << "x" << c.device.height() << " at the ratio " << r);
     MonitorFixture unscaled(c.circular, c.mm, c.device, 1.0);
     MonitorFixture scaled(c.circular, c.mm, c.device, r);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scaled.screen.get()));
@@ -523,7 +530,7 @@ TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_EQ(scaled.screen->mobileRectPx(), unscaled.screen->mobileRectPx()) << r;
     QApplication::processEvents();
     const QImage painted = scaled.painted();
-    ASSERT_EQ(painted.size(), c.device) << r;
+    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, court));
     EXPECT_EQ(pixelsDifferingAround(painted, court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     EXPECT_EQ(pixelsDifferingAround(scaled.reached(), court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     // The next position: both lines repainted where they left and entered.

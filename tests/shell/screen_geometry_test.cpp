@@ -78,6 +78,35 @@ TEST(ScreenGeometry, TestScreenPixelsAreThoseOfTheUnscaledMonitor) {
   }
 }
 
+// A test screen's window in device pixels: covering the monitor, the monitor's own pixels,
+// also where the desktop's size times the ratio is a pixel over or short of them; any other
+// window as the toolkit scales it.
+TEST(ScreenGeometry, ATestScreenCoveringTheMonitorSpansItsOwnPixels) {
+  struct Case {
+    QSize device;  // the monitor's own pixels
+    double ratio;
+    QSize desktop;  // the monitor in the desktop's pixels
+    QSize other;    // a window of another size, and its device pixels
+    QSize otherDevice;
+  } cases[] = {{{1920, 1080}, 1.0, {1920, 1080}, {1600, 900}, {1600, 900}},
+               {{2880, 1800}, 1.75, {1646, 1029}, {1645, 1029}, {2879, 1801}},
+               {{1280, 1024}, 1.75, {731, 585}, {730, 584}, {1278, 1022}},
+               {{2048, 1152}, 1.25, {1638, 922}, {1638, 921}, {2048, 1151}}};
+  for (const Case& c : cases) {
+    ShellState s;
+    s.ScreenWidthMm = 600;
+    s.ScreenHeightMm = 340;
+    test::FakeScreen screen;
+    screen.size = c.desktop;
+    screen.ratio = c.ratio;
+    if (c.ratio != 1.0) screen.device = c.device;
+    RSZForm(s, screen);
+    const TestScreenPixels t = testScreenPixels(s, &screen);
+    EXPECT_EQ(t.devicePixelsOf(c.desktop), c.device) << c.ratio;
+    EXPECT_EQ(t.devicePixelsOf(c.other), c.otherDevice) << c.ratio;
+  }
+}
+
 namespace {
 struct TdistFixture : ::testing::Test {
   FakePlatform p;

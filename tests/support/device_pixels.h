@@ -2,6 +2,8 @@
 // The test screens in the monitor's own (device) pixels, for the tests that run again on a
 // scaled desktop: a fake monitor of so many device pixels at a scale, and what a window
 // shows against what the same monitor shows unscaled.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -24,6 +26,20 @@ inline void onMonitor(FakePlatform& p, QSize device, double ratio, QSize mm) {
   p.state.ScreenWidthMm = mm.width();
   p.state.ScreenHeightMm = mm.height();
   RSZForm(p.state, p.screen);
+}
+
+// A window's picture in the monitor's pixels, with `area` on it: the toolkit paints the
+// window at its desktop size times the ratio, which is the monitor's pixels give or take the
+// one that rounding adds or drops where the ratio does not divide them (on the monitor the
+// window covers them all).
+inline ::testing::AssertionResult paintedInDevicePixels(const QImage& shown, QSize device, QRect area) {
+  const QSize s = shown.size();
+  if (std::abs(s.width() - device.width()) <= 1 && std::abs(s.height() - device.height()) <= 1 &&
+      QRect(QPoint(0, 0), s).contains(area))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "painted " << s.width() << "x" << s.height() << " on a monitor of "
+                                       << device.width() << "x" << device.height() << ", the stimuli at "
+                                       << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 }
 
 // Pixels of `shown` within `area` that differ from `want`, and around it (6 pixels, as far
