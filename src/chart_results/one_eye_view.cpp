@@ -54,9 +54,9 @@ OneEyeView::OneEyeView(AppContext& ctx, bool rightEye)
   connect(repeatButton_, &QPushButton::clicked, this, &OneEyeView::repeat);
   connect(cancelButton_, &QPushButton::clicked, this, &OneEyeView::cancelTesting);
 
-  // The view covers the whole screen.
-  const QSize screen = ctx.screen ? ctx.screen->sizePx() : QSize(1024, 768);
-  setGeometry(0, 0, screen.width(), screen.height());
+  // The view covers the program's screen (the primary monitor) as the test screen it
+  // follows did, wherever that monitor stands on the desktop, its buttons on it.
+  coverScreen();
   placeButtons();
 }
 

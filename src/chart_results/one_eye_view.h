@@ -1,7 +1,10 @@
 #pragma once
 // The one-eye acceptance views `dod2` (right eye) and `dos2` (left eye): after an eye's
 // chart test they show that eye's new chart beside a header with the test and patient
-// data, and let the examiner accept the eye, repeat its test or cancel testing.
+// data, and let the examiner accept the eye, repeat its test or cancel testing. Each covers
+// the program's screen (the primary monitor) as the test screen it follows does; it shows
+// the examiner a result, no stimulus, so on a scaled desktop it follows the desktop's
+// scaling as the results windows do.
 #include <QVector>
 
 #include "chart_results/chart_plot.h"

@@ -67,6 +67,23 @@ TEST_F(OneEyeViewTest, HeaderStaysOnASquareScreen) {
   }
 }
 
+// The program's screen beside the examiner's, below it, or of a desktop that starts left
+// of it: each view covers that monitor and no other, its buttons on it.
+TEST_F(OneEyeViewTest, EachViewCoversTheProgramsMonitorWithItsButtons) {
+  completeTests(1);
+  for (const QRect monitor : {QRect(1366, 0, 1920, 1080), QRect(0, 768, 1280, 1024), QRect(-1920, 0, 1920, 1080)}) {
+    p.screen.origin = monitor.topLeft();
+    p.screen.size = monitor.size();
+    for (const bool right : {true, false}) {
+      finishEye(right);
+      auto v = open(right);
+      EXPECT_EQ(v->geometry(), monitor) << (right ? "right eye" : "left eye");
+      for (QPushButton* b : v->findChildren<QPushButton*>())
+        EXPECT_TRUE(QRect(QPoint(0, 0), monitor.size()).contains(b->geometry())) << qPrintable(b->text());
+    }
+  }
+}
+
 TEST_F(OneEyeViewTest, MuscleLabelsAndSideLettersAreMirroredBetweenTheEyes) {
   EXPECT_EQ(oneEyeMuscleLabel(10, true), QStringLiteral("LR"));
   EXPECT_EQ(oneEyeMuscleLabel(10, false), QStringLiteral("MR"));
