@@ -16,8 +16,10 @@
 #include <map>
 
 #include "acuity_test/acuity_levels.h"
+#include "chart_test/chart_screen.h"
 #include "common/shared_state.h"
 #include "desktop_fixture.h"
+#include "support/qt_printers.h"
 
 using namespace evu;
 using namespace evu::test;
@@ -160,6 +162,43 @@ class TestScreens : public ::testing::Test {
   }
   SharedState& state() { return *program->context().state; }
 
+  // "Plot Eye Movements", a new patient and the test data entered as the examiner enters
+  // them: the right eye's chart test screen, once it covers the program's monitor whole.
+  void startChartTest(QWidget*& screen) {
+    buttonOf(find("mainC"), "Command3D3")->click();  // Plot Eye Movements
+    QWidget* menu = waitForWindow(*program, QStringLiteral("mainA"));
+    ASSERT_NE(menu, nullptr);
+    buttonByText(menu, QStringLiteral("&New Patient"))->click();
+    QWidget* patient = waitForWindow(*program, QStringLiteral("ptdata"));
+    ASSERT_NE(patient, nullptr);
+    const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
+    for (int n = 1; n <= 4; ++n)
+      patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
+    QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
+    QWidget* testData = waitForWindow(*program, QStringLiteral("ttdata"));
+    ASSERT_NE(testData, nullptr);
+    testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
+    QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
+    screen = waitForWindow(*program, QStringLiteral("TestRtN"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(coversTheProgramsMonitor(screen, "the right eye's chart screen"));
+  }
+
+  // The window as the X server has it covers the program's monitor exactly, frame and all.
+  ::testing::AssertionResult coversTheProgramsMonitor(QWidget* w, const char* what) {
+    std::optional<XFrame> f;
+    waitUntil([&]() {
+      f = x.frameOf(w->winId());
+      return f && f->viewable && f->client == x.screenRect() && f->frame == x.screenRect();
+    });
+    if (f && f->viewable && f->client == x.screenRect() && f->frame == x.screenRect())
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " is at " << (f ? qPrintable(describe(*f)) : "nowhere")
+                                         << ", not on the whole monitor " << x.screenRect().x() << ","
+                                         << x.screenRect().y() << " " << x.screenRect().width() << "x"
+                                         << x.screenRect().height();
+  }
+
   // "Preferential Looking", "Start Test": the grating up with the keyboard.
   void startAcuityRun() {
     buttonOf(waitForWindow(*program, QStringLiteral("mainC")), "SSCommand5")->click();
@@ -202,28 +241,84 @@ TEST_F(TestScreens, TheChartScreenCoversTheProgramsMonitorAndItsBoxesOpenOnIt) {
   ProgramFolder folder(true);
   ASSERT_NO_FATAL_FAILURE(start(folder));
   BoxPlaces boxes(x);
-  buttonOf(find("mainC"), "Command3D3")->click();  // Plot Eye Movements
-  QWidget* menu = waitForWindow(*program, QStringLiteral("mainA"));
-  ASSERT_NE(menu, nullptr);
-  buttonByText(menu, QStringLiteral("&New Patient"))->click();
-  QWidget* patient = waitForWindow(*program, QStringLiteral("ptdata"));
-  ASSERT_NE(patient, nullptr);
-  const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
-  for (int n = 1; n <= 4; ++n) patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
-  QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
-  QWidget* testData = waitForWindow(*program, QStringLiteral("ttdata"));
-
-  ASSERT_NE(testData, nullptr);
-  testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
-  QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
-  QWidget* screen = waitForWindow(*program, QStringLiteral("TestRtN"));
-  ASSERT_NE(screen, nullptr);
-  std::optional<XFrame> f;
-  EXPECT_TRUE(waitUntil([&]() {
-    f = x.frameOf(screen->winId());
-    return f && f->viewable && f->client == x.screenRect();
-  })) << "the chart screen is at " << (f ? qPrintable(describe(*f)) : "nowhere");
+  QWidget* screen = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startChartTest(screen));
   ASSERT_GE(boxes.seen().size(), 2);  // the patient's and the test data's questions
+  for (const BoxPlaces::Seen& b : boxes.seen()) EXPECT_TRUE(onTheProgramsMonitor(b, x));
+}
+
+// The chart test screen as the monitor shows it, whatever the desktop's scaling: the test
+// area where the monitor's own pixels put it, its picture there pixel for pixel as the X
+// server has it, and the pointer, put on a pixel of the monitor as the examiner's hand puts
+// it, brings the ball's corner to that very pixel.
+TEST_F(TestScreens, TheChartAreaIsShownInTheMonitorsOwnPixelsWithTheBallOnThePointersPixel) {
+  ProgramFolder folder(true);
+  ASSERT_NO_FATAL_FAILURE(start(folder));
+  BoxPlaces boxes(x);
+  QWidget* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startChartTest(w));
+  auto* screen = qobject_cast<ChartTestScreen*>(w);
+  ASSERT_NE(screen, nullptr);
+  const QRect monitor = x.screenRect();
+  const QRect area = ChartTestScreen::testAreaRect(monitor.size());
+  EXPECT_EQ(screen->testAreaDeviceRect(), area);
+  // Pixels of the area, odd and even, none a multiple of 3, 5 or 7.
+  for (const QPoint at : {QPoint(301, 217), QPoint(302, 218), QPoint(599, 403)}) {
+    x.movePointer(monitor.topLeft() + area.topLeft() + at);
+    EXPECT_TRUE(waitUntil([&]() { return screen->ballRectPx().topLeft() == at; }, 3000))
+        << "the pointer on " << at.x() << "," << at.y() << " of the test area, the ball's corner on "
+        << screen->ballRectPx().x() << "," << screen->ballRectPx().y();
+  }
+  int differing = -1;
+  QSize drawn;
+  waitUntil([&]() {
+    const QImage shown = x.screenImage(area.translated(monitor.topLeft()));
+    const QImage want = screen->composeTestArea().convertToFormat(QImage::Format_RGB32);
+    drawn = want.size();
+    if (shown.size() != want.size()) return false;
+    differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int i = 0; i < want.width(); ++i)
+        differing += (shown.pixel(i, y) & 0xffffff) != (want.pixel(i, y) & 0xffffff);
+    return differing == 0;
+  }, 3000);
+  EXPECT_EQ(differing, 0) << "pixels of the test area that the screen shows otherwise than the area draws them (-1: "
+                          << "the area drawn " << drawn.width() << "x" << drawn.height() << ")";
+}
+
+// Both eyes of a chart test run to their ends as the examiner runs them, the points entered
+// with Enter: each eye's one-eye view covers the program's monitor exactly, as the test
+// screen before it did, with its Accept, Repeat and Cancel buttons on that monitor.
+TEST_F(TestScreens, EachOneEyeViewCoversTheProgramsMonitorWithItsButtonsOnIt) {
+  ProgramFolder folder(true);
+  ASSERT_NO_FATAL_FAILURE(start(folder));
+  BoxPlaces boxes(x);
+  QWidget* screen = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startChartTest(screen));
+  for (const char* view : {"dod2", "dos2"}) {
+    SCOPED_TRACE(view);
+    for (int point = 0; point < 25; ++point) QTest::keyClick(screen->windowHandle(), Qt::Key_Return);
+    QWidget* v = waitForWindow(*program, QString::fromLatin1(view));
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(coversTheProgramsMonitor(v, view));
+    const std::optional<XFrame> f = x.frameOf(v->winId());
+    ASSERT_TRUE(f);
+    const double r = v->devicePixelRatioF();
+    for (const char* name : {"SSCommand1", "SSCommand2", "SSCommand3"}) {
+      QAbstractButton* b = buttonOf(v, name);
+      ASSERT_NE(b, nullptr);
+      const QPoint in = b->mapTo(v, QPoint(0, 0));
+      const QRect at(f->client.topLeft() + QPoint(std::lround(in.x() * r), std::lround(in.y() * r)),
+                     QSize(std::lround(b->width() * r), std::lround(b->height() * r)));
+      EXPECT_TRUE(b->isVisible() && x.screenRect().contains(at))
+          << qPrintable(b->text()) << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    }
+    if (QString::fromLatin1(view) == QLatin1String("dos2")) break;
+    QTimer::singleShot(0, buttonOf(v, "SSCommand1"), &QAbstractButton::click);  // Accept Test
+    screen = waitForWindow(*program, QStringLiteral("TestLtN"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(coversTheProgramsMonitor(screen, "the left eye's chart screen"));
+  }
   for (const BoxPlaces::Seen& b : boxes.seen()) EXPECT_TRUE(onTheProgramsMonitor(b, x));
 }
 
