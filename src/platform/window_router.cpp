@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+
 #include "platform/box_wait.h"
 #include "platform/form.h"
 
@@ -63,9 +64,9 @@ QWidget* QtWindowRouter::load(const QString& name) {
   w->installEventFilter(hideWatcher_.get());
   // The window may outlive the router (closed, deletion pending): the link back to the
   // router is cut when the router goes.
-  std::weak_ptr<int> alive = alive_;
+  QPointer<QObject> alive(later_.get());
   QObject::connect(w, &QObject::destroyed, [this, alive, name, w]() {
-    if (alive.expired()) return;
+    if (!alive) return;
     if (loaded_.value(name) == nullptr || loaded_.value(name) == w) loaded_.remove(name);
     const auto callbacks = onClosed_.take(w);
     // The successor opens from the event loop, once the closed window is gone.

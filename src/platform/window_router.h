@@ -68,9 +68,8 @@ class QtWindowRouter : public WindowRouter {
   const WindowFactoryTable& table_;
   QHash<QString, QPointer<QWidget>> loaded_;
   QHash<const QObject*, QList<std::function<void()>>> onClosed_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // What the router does later, from the event loop (after a box waiting then is answered),
-  // goes with it.
+  // and what its windows tell it when they go, goes with it.
   std::unique_ptr<QObject> later_ = std::make_unique<QObject>();
   std::unique_ptr<QObject> hideWatcher_;
   bool homeOpened_ = false;

@@ -50,6 +50,22 @@ TEST(ScreenGeometry, RSZFormDerivesTheGeometry) {
   EXPECT_EQ(portrait.ScreenShortLongRatio, 0.5);
 }
 
+namespace {
+// The test screens' geometry on a monitor of 600 x 340 mm, `desktop` pixels of the desktop at
+// `ratio`, its own pixels `device` where the toolkit's rounding would miss them; the main
+// menu derives the state's from it into `s`.
+TestScreenPixels monitorPixels(ShellState& s, QSize desktop, double ratio, QSize device = QSize()) {
+  s.ScreenWidthMm = 600;
+  s.ScreenHeightMm = 340;
+  test::FakeScreen screen;
+  screen.size = desktop;
+  screen.ratio = ratio;
+  screen.device = device;
+  RSZForm(s, screen);
+  return testScreenPixels(s, &screen);
+}
+}  // namespace
+
 // The test screens' pixels on a scaled desktop: the same monitor's own pixels, as it has
 // them unscaled; on an unscaled desktop the state's values.
 TEST(ScreenGeometry, TestScreenPixelsAreThoseOfTheUnscaledMonitor) {
@@ -60,13 +76,7 @@ TEST(ScreenGeometry, TestScreenPixelsAreThoseOfTheUnscaledMonitor) {
   } cases[] = {{{3840, 2160}, 1.0, {3840, 2160}}, {{1920, 1080}, 2.0, {3840, 2160}}, {{2560, 1440}, 1.5, {3840, 2160}}};
   for (const Case& c : cases) {
     ShellState s;
-    s.ScreenWidthMm = 600;
-    s.ScreenHeightMm = 340;
-    test::FakeScreen screen;
-    screen.size = c.desktop;
-    screen.ratio = c.ratio;
-    RSZForm(s, screen);
-    const TestScreenPixels t = testScreenPixels(s, &screen);
+    const TestScreenPixels t = monitorPixels(s, c.desktop, c.ratio);
     EXPECT_EQ(t.ratio, c.ratio);
     EXPECT_EQ(t.screen, c.device) << c.ratio;
     EXPECT_EQ(t.widthPx, 3840.0f) << c.ratio;
@@ -94,14 +104,7 @@ TEST(ScreenGeometry, ATestScreenCoveringTheMonitorSpansItsOwnPixels) {
                {{2048, 1152}, 1.25, {1638, 922}, {1638, 921}, {2048, 1151}}};
   for (const Case& c : cases) {
     ShellState s;
-    s.ScreenWidthMm = 600;
-    s.ScreenHeightMm = 340;
-    test::FakeScreen screen;
-    screen.size = c.desktop;
-    screen.ratio = c.ratio;
-    if (c.ratio != 1.0) screen.device = c.device;
-    RSZForm(s, screen);
-    const TestScreenPixels t = testScreenPixels(s, &screen);
+    const TestScreenPixels t = monitorPixels(s, c.desktop, c.ratio, c.ratio != 1.0 ? c.device : QSize());
     EXPECT_EQ(t.devicePixelsOf(c.desktop), c.device) << c.ratio;
     EXPECT_EQ(t.devicePixelsOf(c.other), c.otherDevice) << c.ratio;
   }
