@@ -1,7 +1,8 @@
 #pragma once
 // The Caps Lock flash of a new grating: six switches of the light 100 ms apart (three
 // flashes), ending in the state the examiner's keyboard had when the flash began. A
-// flash cut short (a new display, the grating window gone) puts the light back at once.
+// flash cut short (a new display, the grating window gone, a box that comes meanwhile and
+// holds the program's timers) puts the light back at once.
 #include <optional>
 
 namespace evu {
@@ -33,6 +34,7 @@ class CapsLockFlash {
   KeyboardLights* lights_;
   Clock* clock_;
   int timer_ = -1;
+  int hold_ = -1;
   int ticks_ = 0;
   std::optional<bool> examinerState_;
 };

@@ -29,19 +29,23 @@ int RunHolds::add(std::function<void()> hold, std::function<void()> release) {
 void RunHolds::remove(int id) { table().erase(id); }
 
 RunHolds::Scope::Scope() {
-  // Ids first: a hold may not add or remove runs, but the table is not walked while
-  // the runs' functions are called.
+  // Ids first, and each function called from a copy: a hold may end its run (remove it)
+  // while the table is not walked.
   for (const auto& [id, r] : table()) held_.push_back(id);
   for (int id : held_) {
     auto it = table().find(id);
-    if (it != table().end() && it->second.hold) it->second.hold();
+    if (it == table().end() || !it->second.hold) continue;
+    const std::function<void()> hold = it->second.hold;
+    hold();
   }
 }
 
 RunHolds::Scope::~Scope() {
   for (int id : held_) {
     auto it = table().find(id);
-    if (it != table().end() && it->second.release) it->second.release();
+    if (it == table().end() || !it->second.release) continue;
+    const std::function<void()> release = it->second.release;
+    release();
   }
 }
 
