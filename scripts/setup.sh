@@ -25,9 +25,11 @@ PACKAGES=(cmake g++ make pkg-config
 # The tests of the windows on a desktop: a virtual X server and the window managers they
 # are placed under (xfwm4 keeps its settings in a service on a session bus); xrandr and
 # xrdb make a desktop of two monitors and a scaled one. valgrind runs the flow tests of the
-# boxes again under its memory checker.
+# boxes again under its memory checker. The tests send input and the window manager's close
+# through the toolkit's own entry for the window system, whose header comes with its
+# private headers.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind)
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind qt6-base-private-dev)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "common/safe_file.h"
+#include "platform/box_wait.h"
 #include "platform/window_registration.h"
 
 namespace evu {
@@ -75,6 +76,8 @@ Program::Program(const QString& programFolder)
   ctx_.settings = &settings_;
   ctx_.programFolder = programFolder;
 
+  // Keys typed ahead of a command act after it, on what it opened.
+  BoxWait::keepKeysInOrder();
   registerAllWindows(table_);
   router_ = std::make_unique<QtWindowRouter>(ctx_, table_);
   ctx_.windows = router_.get();

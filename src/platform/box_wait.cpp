@@ -1,9 +1,17 @@
 #include "platform/box_wait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -11,18 +19,42 @@
 #include "platform/form.h"
 #include "platform/run_holds.h"
 
+// The toolkit's own entry for a key from the window system (the one its test library uses):
+// the key goes through the shortcut map and to the window as if the window system sent it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
+
 namespace evu {
 
 namespace {
+
+// How long a window the program has shown, or a box it has asked, may take to be given the
+// keyboard before the keys waiting for it go where the window system gives them; and the
+// longest any key waits behind a command.
+constexpr qint64 kKeyboardComingMs = 400;
+constexpr qint64 kLongestKeyWaitMs = 1000;
+// Keys waiting are looked at again this often, only while there are any.
+constexpr int kKeyRecheckMs = 20;
+constexpr std::size_t kMostKeysWaiting = 64;
 
 // One box waiting: what takes input while it does.
 struct Frame {
   QPointer<QWidget> box;
   QPointer<QWidget> drawnOn;
   QPointer<QWidget> shield;
-  bool shutsOut = false;  // a real box: input for anything else is shut out
+  bool shutsOut = false;  // a real box: input for the program's other windows is shut out
+  QElapsedTimer since;
+  bool answered = false;
+  bool answeredByKey = false;
   // The part that takes input: the shield the box is drawn in, or the box's own window.
   const QObject* root() const { return shield ? static_cast<const QObject*>(shield) : box.data(); }
+  // The window that takes the box's keys.
+  QWidget* keyWindow() const {
+    if (drawnOn) return drawnOn->window();
+    return box ? box->window() : nullptr;
+  }
 };
 
 struct Work {
@@ -30,20 +62,56 @@ struct Work {
   std::function<void()> fn;
 };
 
+// A key taken from the window system and not yet delivered.
+struct HeldKey {
+  QPointer<QWindow> addressedTo;
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  bool autoRepeat;
+  ushort count;
+  qint64 typedAt;
+};
+
+// The key being handed back to the toolkit: it passes the gate once.
+struct Replaying {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  bool release;
+};
+
 // One thread drives every window, so plain tables serve.
-std::vector<Frame>& frames() {
-  static std::vector<Frame> f;
-  return f;
+struct State {
+  std::vector<Frame> frames;
+  std::deque<Work> waitingWork;
+  std::vector<QPointer<QObject>> heldDeletions;
+  bool releasePosted = false;
+  // Steps of commands posted and not yet run.
+  int stepsUnderWay = 0;
+  bool keysInOrder = false;
+  std::deque<HeldKey> heldKeys;
+  QList<int> pressedThrough;  // keys whose press went on: their release follows it
+  const Replaying* replaying = nullptr;
+  bool handingOn = false;       // a waiting key is being handed on
+  bool lastInputWasKey = false;  // the examiner's last input: a key, or the pointer
+  bool drainPosted = false;
+  QPointer<QTimer> recheck;
+  QElapsedTimer clock;
+  // The program's window shown last, and when.
+  QPointer<QWidget> lastShown;
+  qint64 lastShownAt = 0;
+  // The control a mouse button is held on.
+  QPointer<QWidget> pressed;
+  Qt::MouseButton pressedButton = Qt::NoButton;
+  QObject* gateOn = nullptr;
+};
+
+State& st() {
+  static State s;
+  if (!s.clock.isValid()) s.clock.start();
+  return s;
 }
-std::deque<Work>& waitingWork() {
-  static std::deque<Work> w;
-  return w;
-}
-std::vector<QPointer<QObject>>& heldDeletions() {
-  static std::vector<QPointer<QObject>> d;
-  return d;
-}
-bool releasePosted = false;
 
 bool within(const QObject* o, const QObject* root) {
   if (!root) return false;
@@ -54,9 +122,24 @@ bool within(const QObject* o, const QObject* root) {
 
 // The widget an event for `o` goes to: `o` itself, or the widget an access key or a
 // shortcut object belongs to.
-const QWidget* widgetOf(const QObject* o) {
+QWidget* widgetOf(QObject* o) {
   for (; o; o = o->parent())
-    if (o->isWidgetType()) return static_cast<const QWidget*>(o);
+    if (o->isWidgetType()) return static_cast<QWidget*>(o);
+  return nullptr;
+}
+
+// The window of the program (a Form) that `o` is part of, if any: the toolkit's own windows
+// (a box, a dialog, a popup without a parent) are none.
+Form* formOf(QObject* o) {
+  for (; o; o = o->parent())
+    if (auto* f = qobject_cast<Form*>(o)) return f;
+  return nullptr;
+}
+
+QWidget* widgetOfWindow(const QWindow* w) {
+  if (!w) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == w) return top;
   return nullptr;
 }
 
@@ -84,45 +167,266 @@ bool isInput(QEvent::Type t) {
   }
 }
 
+bool isKey(QEvent::Type t) {
+  return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+}
+
 void release();
+void scheduleDrain();
 
 void scheduleRelease() {
-  if (releasePosted || !qApp || (waitingWork().empty() && heldDeletions().empty())) return;
-  releasePosted = true;
+  State& s = st();
+  if (s.releasePosted || !qApp || (s.waitingWork.empty() && s.heldDeletions.empty())) return;
+  s.releasePosted = true;
   QMetaObject::invokeMethod(qApp, &release, Qt::QueuedConnection);
 }
 
 // The last box was answered and the code that asked has gone on: the windows closed
-// meanwhile go, then the work that waited runs in order. A box that one of them opens holds
-// the rest until it is answered in turn.
+// meanwhile go (as the toolkit's deleteLater has them go: once control is back below the
+// code that runs now), then the work that waited runs in order. A box that one of them
+// opens holds the rest until it is answered in turn.
 void release() {
-  releasePosted = false;
+  State& s = st();
+  s.releasePosted = false;
   if (BoxWait::waiting()) return;  // the end of the box now waiting releases them
-  for (const QPointer<QObject>& o : std::exchange(heldDeletions(), {}))
-    if (o) delete o.data();
-  while (!BoxWait::waiting() && !waitingWork().empty()) {
-    Work w = std::move(waitingWork().front());
-    waitingWork().pop_front();
+  for (const QPointer<QObject>& o : std::exchange(s.heldDeletions, {}))
+    if (o) o->deleteLater();
+  while (!BoxWait::waiting() && !s.waitingWork.empty()) {
+    Work w = std::move(s.waitingWork.front());
+    s.waitingWork.pop_front();
     if (w.context && w.fn) w.fn();
+  }
+  if (!s.heldKeys.empty()) scheduleDrain();
+}
+
+// ---- keys in the order typed ----------------------------------------------------------
+
+// The window given the keyboard lately, while it has yet to take it.
+bool comingUp(const QWidget* w, qint64 since) {
+  return w && w->isVisible() && !w->isActiveWindow() && st().clock.elapsed() - since < kKeyboardComingMs;
+}
+
+QWidget* windowComingUpNow() {
+  State& s = st();
+  QWidget* w = s.lastShown.data();
+  if (!w || !comingUp(w, s.lastShownAt)) return nullptr;
+  if (auto* f = qobject_cast<Form*>(w); f && f->isClosing()) return nullptr;
+  return w;
+}
+
+// True while a key must wait: the program is still carrying out a command, or the
+// box or window that is to take the keys is not up yet.
+bool keysMustWait() {
+  State& s = st();
+  // While a box waits the keys are its own, even when the step that asked it is still running
+  // (the box waits inside it) or others wait behind it.
+  if (!s.frames.empty()) {
+    const Frame& f = s.frames.back();
+    if (!f.shutsOut) return false;
+    // Answered: the keys behind the answer wait for the code that asked to go on.
+    if (f.answered) return true;
+    QWidget* kw = f.keyWindow();
+    if (!kw || !kw->isVisible() || (f.box && !f.box->isVisible())) return f.since.elapsed() < kKeyboardComingMs;
+    return !kw->isActiveWindow() && f.since.elapsed() < kKeyboardComingMs;
+  }
+  if (s.stepsUnderWay > 0 || s.releasePosted) return true;
+  return windowComingUpNow() != nullptr;
+}
+
+// Where the keys go now: the box that waits, else the window that has the keyboard.
+QWindow* keyTarget(const HeldKey& k) {
+  State& s = st();
+  if (!s.frames.empty() && s.frames.back().shutsOut) {
+    if (QWidget* kw = s.frames.back().keyWindow(); kw && kw->isVisible()) return kw->windowHandle();
+  }
+  if (QWindow* focus = QGuiApplication::focusWindow(); focus && widgetOfWindow(focus)) return focus;
+  if (QWidget* coming = s.lastShown.data(); coming && coming->isVisible()) return coming->windowHandle();
+  return k.addressedTo && k.addressedTo->isVisible() ? k.addressedTo.data() : nullptr;
+}
+
+void drain() {
+  State& s = st();
+  s.drainPosted = false;
+  while (!s.heldKeys.empty()) {
+    const bool overdue = s.clock.elapsed() - s.heldKeys.front().typedAt >= kLongestKeyWaitMs;
+    if (!overdue && keysMustWait()) {
+      // Looked at again shortly; the toolkit's own events (a window given the keyboard, a box
+      // shown) bring it sooner.
+      if (!s.recheck) {
+        s.recheck = new QTimer(qApp);
+        s.recheck->setSingleShot(true);
+        QObject::connect(s.recheck, &QTimer::timeout, qApp, &drain);
+      }
+      if (!s.recheck->isActive()) s.recheck->start(kKeyRecheckMs);
+      return;
+    }
+    const HeldKey k = s.heldKeys.front();
+    s.heldKeys.pop_front();
+    QWindow* to = keyTarget(k);
+    if (!to) continue;
+    const Replaying r{k.key, k.modifiers, k.type == QEvent::KeyRelease};
+    const Replaying* before = std::exchange(s.replaying, &r);
+    const bool wasHandingOn = std::exchange(s.handingOn, true);
+    qt_handleKeyEvent(to, k.type, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+    s.handingOn = wasHandingOn;
+    s.replaying = before;
+  }
+  if (s.recheck) s.recheck->stop();
+}
+
+void scheduleDrain() {
+  State& s = st();
+  if (s.drainPosted || s.heldKeys.empty() || !qApp) return;
+  s.drainPosted = true;
+  QMetaObject::invokeMethod(qApp, &drain, Qt::QueuedConnection);
+}
+
+// A key the window system hands to `win`: true when it waits (held) instead of going on.
+bool holdKey(QWindow* win, QKeyEvent* k) {
+  State& s = st();
+  const QEvent::Type t = k->type();
+  if (s.replaying && s.replaying->key == k->key() && s.replaying->modifiers == k->modifiers() &&
+      s.replaying->release == (t == QEvent::KeyRelease)) {
+    // Handed back: it goes on, once.
+    if (t != QEvent::ShortcutOverride) s.replaying = nullptr;
+    return false;
+  }
+  // A popup of the toolkit's takes the keys as ever.
+  if (QApplication::activePopupWidget()) return false;
+  if (t == QEvent::KeyRelease && !k->isAutoRepeat() && s.pressedThrough.removeOne(k->key())) return false;
+  bool wait = !s.heldKeys.empty() || keysMustWait();
+  if (!wait && !s.frames.empty() && s.frames.back().shutsOut) {
+    // A key the window system still gives to another of the program's windows goes to the box.
+    const Frame& f = s.frames.back();
+    QWidget* target = widgetOfWindow(win);
+    QWidget* kw = f.keyWindow();
+    wait = target && kw && target != kw && formOf(target) && !within(target, f.root());
+  }
+  if (!wait) {
+    s.lastInputWasKey = true;
+    if (t != QEvent::KeyRelease && !k->isAutoRepeat() && !s.pressedThrough.contains(k->key()))
+      s.pressedThrough.append(k->key());
+    return false;
+  }
+  if (t == QEvent::ShortcutOverride) {
+    // No shortcut now: the key waits whole, and its shortcut is looked for when it goes on.
+    k->accept();
+    return true;
+  }
+  if (s.heldKeys.size() < kMostKeysWaiting)
+    s.heldKeys.push_back({win, t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                          static_cast<ushort>(k->count()), s.clock.elapsed()});
+  scheduleDrain();
+  return true;
+}
+
+// ---- the gate ---------------------------------------------------------------------------
+
+// A control held down when a box comes is let go without its click: a mouse button's
+// release off the control (a button then clicks nothing, a scroll bar's arrow stops
+// repeating), and a button held by its key is simply up again.
+void letGoOfHeldControls(const QObject* root) {
+  State& s = st();
+  if (QWidget* w = s.pressed.data(); w && formOf(w) && !within(w, root)) {
+    s.pressed = nullptr;
+    const QPointF off(-1, -1);
+    QMouseEvent up(QEvent::MouseButtonRelease, off, w->mapToGlobal(off), s.pressedButton, Qt::NoButton,
+                   QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(w, &up);
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!qobject_cast<Form*>(top) || !top->isVisible()) continue;
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+      if (b->isDown() && !within(b, root)) b->setDown(false);
+  }
+  // A popup of one of the program's windows would hold the keyboard and the pointer with
+  // its input shut out.
+  for (int i = 0; i < 8; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !formOf(popup) || within(popup, root)) break;
+    popup->close();
   }
 }
 
-// Sees every event of the program while a box waits (see box_wait.h).
+// An access key clicks its button at once, as a plain key acts at once (the toolkit would
+// click it a moment later, after keys typed behind it had acted).
+bool clickedByAccessKey(QObject* o, QEvent* e) {
+  auto* b = qobject_cast<QAbstractButton*>(o);
+  if (!b || static_cast<QShortcutEvent*>(e)->isAmbiguous() || !b->isEnabled()) return false;
+  QWidget* top = b->window();
+  if (!formOf(b) && !qobject_cast<QMessageBox*>(top) && !qobject_cast<QInputDialog*>(top)) return false;
+  if (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus)) b->setFocus(Qt::ShortcutFocusReason);
+  b->click();
+  return true;
+}
+
+// Sees every event of the program (see box_wait.h).
 class Gate : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (frames().empty()) return false;
-    const Frame& top = frames().back();
+    State& s = st();
+    const QEvent::Type t = e->type();
+    if (s.keysInOrder && isKey(t) && o->isWindowType() && e->spontaneous())
+      return holdKey(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
+    switch (t) {
+      case QEvent::Show:
+        if (qobject_cast<Form*>(o) && static_cast<QWidget*>(o)->isWindow()) {
+          s.lastShown = static_cast<QWidget*>(o);
+          s.lastShownAt = s.clock.elapsed();
+        }
+        if (!s.heldKeys.empty()) scheduleDrain();
+        break;
+      case QEvent::Hide:
+        // The box answered: by a key, or by a click or the window manager's close.
+        if (!s.frames.empty() && o == s.frames.back().box && !s.frames.back().answered) {
+          s.frames.back().answered = true;
+          s.frames.back().answeredByKey = s.handingOn || s.lastInputWasKey;
+        }
+        break;
+      case QEvent::WindowActivate:
+        if (!s.heldKeys.empty()) scheduleDrain();
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Close:
+        if (e->spontaneous() && o->isWindowType()) s.lastInputWasKey = false;
+        break;
+      default:
+        break;
+    }
+    const bool shut = !s.frames.empty() && boxRule(o, e);
+    if (shut) return true;
+    if (e->spontaneous() && o->isWidgetType()) {
+      if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+        // The control the button is held on: the first to take the press.
+        if (!s.pressed || !static_cast<QWidget*>(o)->isAncestorOf(s.pressed)) {
+          s.pressed = static_cast<QWidget*>(o);
+          s.pressedButton = static_cast<QMouseEvent*>(e)->button();
+        }
+      } else if (t == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        s.pressed = nullptr;
+      }
+    }
+    if (t == QEvent::Shortcut) return clickedByAccessKey(o, e);
+    return false;
+  }
+
+ private:
+  // While a box waits: true when the event is shut out.
+  bool boxRule(QObject* o, QEvent* e) {
+    State& s = st();
+    const Frame& top = s.frames.back();
     const QObject* root = top.root();
     switch (e->type()) {
       case QEvent::DeferredDelete:
         // A window closed while the box waits goes once it is answered.
         if (!qobject_cast<Form*>(o)) return false;
-        heldDeletions().push_back(o);
+        s.heldDeletions.push_back(o);
         return true;
       case QEvent::Close: {
         if (!e->spontaneous() || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) return false;
-        if (within(o, root)) return false;  // the box's own window: its own close answers it
+        // The box's own window (and the toolkit's windows in it): its own close answers it.
+        if (within(o, root) || !formOf(o)) return false;
         static_cast<QCloseEvent*>(e)->ignore();
         if (o == top.drawnOn && top.box) top.box->close();
         return true;
@@ -136,26 +440,46 @@ class Gate : public QObject {
             static_cast<QWidget*>(o)->parentWidget() == top.drawnOn)
           top.shield->raise();
         return false;
-      case QEvent::Timer:
-        // A control's own timer in a window of the program (an access key's delayed click, a
-        // held button's repeat) comes again once the box is answered. The toolkit's own
-        // windows (a tip) keep theirs.
-        return top.shutsOut && o->isWidgetType() && qobject_cast<Form*>(static_cast<QWidget*>(o)->window()) &&
-               !within(o, root);
       default:
         break;
     }
     if (!top.shutsOut || !isInput(e->type())) return false;
-    const QWidget* w = widgetOf(o);
-    // Input for the windows themselves reaches their controls next and is looked at there.
+    QWidget* w = widgetOf(o);
+    // Input for a window itself reaches its controls next and is looked at there.
     if (!w) return e->type() == QEvent::Shortcut;
-    return !within(w, root);
+    return formOf(w) && !within(w, root);
   }
 };
 
 Gate& gate() {
   static Gate* const g = new Gate;
+  State& s = st();
+  if (qApp && s.gateOn != qApp) {
+    s.gateOn = qApp;
+    qApp->installEventFilter(g);
+  }
   return *g;
+}
+
+// One step of a command under way: keys typed meanwhile wait until it has run or gone.
+struct Step {
+  Step() { ++st().stepsUnderWay; }
+  ~Step() {
+    if (--st().stepsUnderWay == 0) scheduleDrain();
+  }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+};
+
+void postWork(QObject* context, std::function<void()> fn, bool step) {
+  QPointer<QObject> guard(context);
+  std::shared_ptr<Step> underWay = step ? std::make_shared<Step>() : nullptr;
+  // The timer's call goes with the timer, run or not (its context gone): so does the step.
+  QTimer::singleShot(0, context, [guard, fn = std::move(fn), underWay]() {
+    if (!guard) return;
+    if (BoxWait::waiting()) BoxWait::afterBoxes(guard.data(), fn);
+    else fn();
+  });
 }
 
 }  // namespace
@@ -164,35 +488,53 @@ struct BoxWait::Scope::Held {
   RunHolds::Scope runs;
 };
 
-bool BoxWait::waiting() { return !frames().empty(); }
+bool BoxWait::waiting() { return !st().frames.empty(); }
 
 void BoxWait::afterBoxes(QObject* context, std::function<void()> fn) {
-  waitingWork().push_back({QPointer<QObject>(context), std::move(fn)});
+  st().waitingWork.push_back({QPointer<QObject>(context), std::move(fn)});
   if (!waiting()) scheduleRelease();
 }
 
-void BoxWait::post(QObject* context, std::function<void()> fn) {
-  QPointer<QObject> guard(context);
-  QTimer::singleShot(0, context, [guard, fn = std::move(fn)]() {
-    if (!guard) return;
-    if (waiting()) afterBoxes(guard.data(), fn);
-    else fn();
-  });
+void BoxWait::post(QObject* context, std::function<void()> fn) { postWork(context, std::move(fn), true); }
+
+void BoxWait::postUpkeep(QObject* context, std::function<void()> fn) { postWork(context, std::move(fn), false); }
+
+void BoxWait::watchInput() { gate(); }
+
+void BoxWait::keepKeysInOrder() {
+  gate();
+  st().keysInOrder = true;
 }
 
-BoxWait::Scope::Scope(QWidget* box, QWidget* drawnOn, QWidget* shield) : held_(std::make_unique<Held>()) {
-  frames().push_back({box, drawnOn, shield, box != nullptr});
-  if (frames().size() == 1 && qApp) qApp->installEventFilter(&gate());
+QWidget* BoxWait::windowComingUp() { return windowComingUpNow(); }
+
+BoxWait::Scope::Scope(QWidget* box, QWidget* drawnOn, QWidget* shield) {
+  State& s = st();
+  gate();
+  const bool real = box != nullptr;
+  Frame f;
+  f.box = box;
+  f.drawnOn = drawnOn;
+  f.shield = shield;
+  f.shutsOut = real;
+  f.since.start();
+  // Let go while the gate still lets the release through.
+  if (real) letGoOfHeldControls(f.root());
+  s.frames.push_back(f);
+  held_ = std::make_unique<Held>();
 }
 
 BoxWait::Scope::~Scope() {
-  frames().pop_back();
-  if (frames().empty()) {
-    if (qApp) qApp->removeEventFilter(&gate());
-    scheduleRelease();
-  }
+  State& s = st();
+  const Frame f = s.frames.back();
+  s.frames.pop_back();
+  // Keys still waiting when the box was answered by a click (or taken away) go with it:
+  // none acts after that answer. Those behind a key that answered it go on after it.
+  if (f.shutsOut && !f.answeredByKey) s.heldKeys.clear();
+  if (s.frames.empty()) scheduleRelease();
   // The runs go on from here, their held time left out.
   held_.reset();
+  if (!s.heldKeys.empty()) scheduleDrain();
 }
 
 }  // namespace evu

@@ -20,6 +20,7 @@
 #include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/monitor_pixels.h"
+#include "platform/run_holds.h"
 
 namespace evu {
 
@@ -66,8 +67,8 @@ class ScreenBox : public Box {
   std::optional<QPoint> at_;
 };
 
-// The window that the box about to open is drawn on, if any: the window that has the
-// keyboard when it hosts boxes, or, while none of the program's windows has it (one has
+// The window that the box about to open is drawn on, if any: a window just shown that
+// hosts boxes, the window that has the keyboard when it hosts boxes, or, while none of the program's windows has it (one has
 // just been shown and the window manager has yet to give it the keyboard), a shown window
 // that hosts boxes. A box opened over any other window stands over it as a window.
 QWidget* boxHost() {
@@ -75,6 +76,9 @@ QWidget* boxHost() {
     const auto* form = qobject_cast<const Form*>(w);
     return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !(form && form->isClosing());
   };
+  // A window the program has just shown, which the window manager has yet to give the
+  // keyboard (a test screen's first notice): the box is its own, and is drawn on it.
+  if (QWidget* coming = BoxWait::windowComingUp(); coming && hosts(coming)) return coming;
   QWidget* active = QApplication::activeWindow();
   if (active && active->isVisible()) return hosts(active) ? active : nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -248,6 +252,11 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
 
 }  // namespace
 
+QtDialogs::QtDialogs(const ScreenInfo& screen) : screen_(screen) {
+  // A control held down when a box comes is let go: known from before the first box.
+  BoxWait::watchInput();
+}
+
 MsgAnswer QtDialogs::message(const MessageRequest& r) {
   ScreenBox<QMessageBox> box(screen_);
   box.setWindowTitle(boxTitle(r.title));
@@ -305,7 +314,24 @@ std::optional<QString> QtDialogs::input(const InputRequest& r) {
   return dlg.textValue();
 }
 
-QtClock::QtClock() { elapsed_.start(); }
+QtClock::QtClock() {
+  elapsed_.start();
+  holdId_ = RunHolds::add([this]() { holdRepeating(); }, [this]() { releaseRepeating(); });
+}
+
+QtClock::~QtClock() { RunHolds::remove(holdId_); }
+
+void QtClock::holdRepeating() {
+  if (holds_++ > 0) return;
+  for (int id : repeating_)
+    if (QTimer* t = timers_.value(id)) t->stop();
+}
+
+void QtClock::releaseRepeating() {
+  if (holds_ == 0 || --holds_ > 0) return;
+  for (int id : repeating_)
+    if (QTimer* t = timers_.value(id)) t->start();
+}
 
 qint64 QtClock::tickMs() const { return elapsed_.elapsed(); }
 qint64 QtClock::nsecsElapsed() const { return elapsed_.nsecsElapsed(); }
@@ -371,12 +397,15 @@ int QtClock::every(int intervalMs, std::function<void()> fn) {
     if (QTimer* t = cancelledWhileFiring_.take(id)) t->deleteLater();
   });
   timers_.insert(id, timer);
-  timer->start(intervalMs);
+  repeating_.insert(id);
+  timer->setInterval(intervalMs);
+  if (holds_ == 0) timer->start();
   return id;
 }
 
 void QtClock::cancel(int id) {
   QTimer* t = timers_.take(id);
+  repeating_.remove(id);
   if (!t) return;
   t->stop();
   if (firing_.contains(id)) cancelledWhileFiring_.insert(id, t);

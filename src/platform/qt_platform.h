@@ -15,7 +15,7 @@ namespace evu {
 
 class QtDialogs : public Dialogs {
  public:
-  explicit QtDialogs(const ScreenInfo& screen) : screen_(screen) {}
+  explicit QtDialogs(const ScreenInfo& screen);
   MsgAnswer message(const MessageRequest& request) override;
   std::optional<QString> input(const InputRequest& request) override;
 
@@ -26,6 +26,7 @@ class QtDialogs : public Dialogs {
 class QtClock : public QObject, public Clock {
  public:
   QtClock();
+  ~QtClock() override;
   qint64 tickMs() const override;
   // The same clock in nanoseconds (for timing measurements).
   qint64 nsecsElapsed() const;
@@ -38,9 +39,16 @@ class QtClock : public QObject, public Clock {
 
  private:
   int schedule(qint64 targetTick, std::function<void()> fn, bool waitsForBoxes);
+  // While a box waits the repeating timers stand still (they miss their turns), so that a
+  // waiting box costs no processor; they start afresh once it is answered.
+  void holdRepeating();
+  void releaseRepeating();
 
   QElapsedTimer elapsed_;
   QHash<int, QTimer*> timers_;
+  QSet<int> repeating_;
+  int holdId_ = -1;
+  int holds_ = 0;
   // Repeating timers whose call is running, and those of them cancelled meanwhile.
   QSet<int> firing_;
   QHash<int, QTimer*> cancelledWhileFiring_;

@@ -137,7 +137,7 @@ void QtWindowRouter::checkWayOn(int generation, int passesLeft) {
     // A window that closes hands over to its successor through the event loop: the
     // successor opens in the pass after the close (a hand-over), or in the one after that
     // (a callback of the closed window's deletion). The check waits past both.
-    BoxWait::post(later_.get(), [this, generation, passesLeft]() { checkWayOn(generation, passesLeft - 1); });
+    BoxWait::postUpkeep(later_.get(), [this, generation, passesLeft]() { checkWayOn(generation, passesLeft - 1); });
     return;
   }
   if (ctx_.app && ctx_.app->quitting()) return;

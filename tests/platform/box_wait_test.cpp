@@ -1,15 +1,25 @@
 // While a box waits for its answer, nothing of the program runs but the box: the program's
 // timers and posted work wait, no window is deleted, the window manager's close answers a
-// box drawn on a window and is refused elsewhere, and input for anything but the box is
-// shut out. The real boxes, clock and posting; each box is answered from its own loop.
+// box drawn on a window and is refused elsewhere, input for the program's other windows is
+// shut out (the toolkit's popups in the box take theirs), a control held down is let go, and
+// the wait costs nothing. Keys typed ahead act in the order typed. The real boxes, clock and
+// posting; each box is answered from its own loop; input comes as the window system sends it.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCompleter>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
-#include <QTimerEvent>
+#include <QVBoxLayout>
+#include <ctime>
 
+#include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/qt_platform.h"
 #include "support/box_watch.h"
@@ -26,7 +36,11 @@ void letTheLoopRun(int passes = 5) {
 }
 
 struct BoxWaitTest : ::testing::Test {
-  BoxWaitTest() { p.ctx.dialogs = &boxes; }
+  // As the program runs: keys in the order typed.
+  BoxWaitTest() {
+    p.ctx.dialogs = &boxes;
+    BoxWait::keepKeysInOrder();
+  }
   ~BoxWaitTest() override { letTheLoopRun(); }
 
   // A window the boxes are drawn on, shown with the keyboard.
@@ -159,22 +173,18 @@ TEST_F(BoxWaitTest, TheWindowManagersCloseOfTheWindowABoxIsDrawnOnAnswersTheBox)
 class Counting : public QPushButton {
  public:
   explicit Counting(QWidget* parent) : QPushButton(QStringLiteral("&New"), parent) {}
-  int keys = 0, timers = 0;
+  int keys = 0;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     ++keys;
     QPushButton::keyPressEvent(e);
   }
-  void timerEvent(QTimerEvent* e) override {
-    ++timers;
-    QPushButton::timerEvent(e);
-  }
 };
 
-// Keys, access keys, clicks and a control's own timer meant for another window are shut out
-// while a box waits, as a box of its own shuts them out, whichever window the window system
-// gave them to; the box itself answers its keys.
+// Keys, access keys and clicks meant for another of the program's windows are shut out
+// while a box waits, as a box of its own shuts them out; a key the window system still hands
+// to that window goes to the box (here Alt+N: the box's No), and the box answers its keys.
 TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   Form other(p.ctx, QStringLiteral("other"));
   other.resize(300, 200);
@@ -186,21 +196,37 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   other.activateWindow();
   button->setFocus();
   letTheLoopRun();
-  BoxWatcher watch({[&](QMessageBox* box) {
-    QTest::keyClick(other.windowHandle(), Qt::Key_N, Qt::AltModifier);
-    QTest::keyClick(button, Qt::Key_Space);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTimerEvent tick(12345);
-    QApplication::sendEvent(button, &tick);
+  const struct {
+    const char* label;
+    std::function<void(QMessageBox*)> act;
+    MsgAnswer answer;
+  } cases[] = {
+      {"controls shut out, the box's own key",
+       [&](QMessageBox* box) {
+         QTest::keyClick(button, Qt::Key_Space);
+         QTest::mouseClick(button, Qt::LeftButton);
+         QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+         letTheLoopRun();
+         EXPECT_EQ(button->keys, 0);
+         EXPECT_FALSE(button->isDown());
+         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+       },
+       MsgAnswer::Yes},
+      {"an access key typed at the other window",
+       [&](QMessageBox*) {
+         QTest::keyClick(other.windowHandle(), Qt::Key_N, Qt::AltModifier);
+         letTheLoopRun();
+       },
+       MsgAnswer::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BoxWatcher watch({c.act});
+    EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), c.answer);
     letTheLoopRun();
+    EXPECT_EQ(clicks, 0) << "shut out, not put off";
     EXPECT_EQ(button->keys, 0);
-    EXPECT_EQ(button->timers, 0);
-    EXPECT_FALSE(button->isDown());
-    QTest::keyClick(box, Qt::Key_Return);
-  }});
-  EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::Yes);
-  letTheLoopRun();
-  EXPECT_EQ(clicks, 0) << "shut out, not put off";
+  }
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
 }
@@ -248,6 +274,244 @@ TEST_F(BoxWaitTest, ATimerCancelledUnderItsOwnCallIsKeptUntilTheCallReturns) {
   letTheLoopRun();
   EXPECT_EQ(clock.findChildren<QTimer*>().size(), 0);
   EXPECT_EQ(calls, 1);
+}
+
+// The toolkit's own popups inside a box (a completion list without a parent, a combo box's
+// list) take their keys and clicks as ever: the list follows what is typed, Escape or a click
+// beside it closes it, a second Escape answers the box. The keys come as the window system
+// sends them, to the box's window.
+TEST_F(BoxWaitTest, TheToolkitsPopupsInsideABoxTakeTheirInput) {
+  QDialog dialog;
+  auto* field = new QLineEdit(&dialog);
+  auto* completer = new QCompleter(QStringList{QStringLiteral("/usr"), QStringLiteral("/var"),
+                                               QStringLiteral("/var/log")}, &dialog);
+  field->setCompleter(completer);
+  auto* combo = new QComboBox(&dialog);
+  combo->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(field);
+  layout->addWidget(combo);
+  QWindow* win = nullptr;
+  const auto type = [&](Qt::Key k, const QString& text = QString()) {
+    QTest::sendKeyEvent(QTest::KeyAction::Click, win, k, text, Qt::NoModifier);
+    letTheLoopRun();
+  };
+  QTimer::singleShot(0, &dialog, [&] {
+    win = dialog.windowHandle();
+    ASSERT_NE(win, nullptr);
+    field->setFocus();
+    letTheLoopRun();
+    type(Qt::Key_Slash, QStringLiteral("/"));
+    ASSERT_TRUE(completer->popup()->isVisible()) << "no completion list";
+    EXPECT_EQ(completer->popup()->parentWidget(), nullptr);
+    type(Qt::Key_V, QStringLiteral("v"));
+    EXPECT_EQ(field->text(), QStringLiteral("/v"));
+    EXPECT_TRUE(completer->popup()->isVisible());
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(completer->popup()->isVisible()) << "Escape did not close the list";
+    EXPECT_TRUE(dialog.isVisible());
+    // Again, closed with a click beside it.
+    type(Qt::Key_Backspace);
+    type(Qt::Key_U, QStringLiteral("u"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::mouseClick(win, Qt::LeftButton, {}, combo->geometry().bottomRight() + QPoint(2, 2));
+    letTheLoopRun();
+    EXPECT_FALSE(completer->popup()->isVisible()) << "a click beside it did not close the list";
+    // The combo box's list: opened, moved in and chosen from with the keys.
+    combo->setFocus();
+    letTheLoopRun();
+    QTest::sendKeyEvent(QTest::KeyAction::Click, win, Qt::Key_Down, QString(), Qt::AltModifier);
+    letTheLoopRun();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the combo box's list did not open";
+    type(Qt::Key_Down);
+    type(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "the second Escape did not answer the box";
+    if (dialog.isVisible()) dialog.reject();
+  });
+  const BoxWait::Scope wait(&dialog);
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+}
+
+// While a box waits the program does nothing: the toolkit's own work left over from just
+// before (an item view laying out a list changed a moment ago) runs once, the program's
+// repeating timers stand still, and the waiting costs no processor.
+TEST_F(BoxWaitTest, AWaitingBoxCostsNoProcessor) {
+  Form window(p.ctx, QStringLiteral("w"));
+  auto* list = new QListWidget(&window);
+  list->setGeometry(0, 0, 200, 200);
+  window.show();
+  letTheLoopRun();
+  int turns = 0;
+  const int every = clock.every(5, [&] { ++turns; });
+  double busyMs = -1;
+  int turnsDuringTheWait = -1;
+  BoxWatcher watch({[&](QMessageBox* box) {
+    letTheLoopRun();
+    const int turnsBefore = turns;
+    timespec from{}, to{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    // A third of a second of the box waiting, in the box's own loop.
+    QEventLoop wait;
+    QTimer::singleShot(300, &wait, &QEventLoop::quit);
+    wait.exec();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+    busyMs = (to.tv_sec - from.tv_sec) * 1e3 + (to.tv_nsec - from.tv_nsec) / 1e6;
+    turnsDuringTheWait = turns - turnsBefore;
+    box->button(QMessageBox::Ok)->click();
+  }});
+  list->addItem(QStringLiteral("a new entry"));
+  boxes.notice(QStringLiteral("Wait"));
+  EXPECT_EQ(turnsDuringTheWait, 0);
+  EXPECT_GE(busyMs, 0);
+  EXPECT_LT(busyMs, 60) << "ms of processor time in 300 ms of waiting";
+  // The repeating timer goes on after the answer.
+  QElapsedTimer t;
+  t.start();
+  while (turns == 0 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_GT(turns, 0);
+  clock.cancel(every);
+}
+
+// A scroll bar that repeats its step while its arrow is held.
+class HeldScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+  using QScrollBar::repeatAction;
+};
+
+// A control held down on the window a box comes over, its release shut out while the box
+// waits, is let go when the box comes, without its click: a repeating button stops and is up
+// again, a scroll bar's arrow stops stepping; nothing goes on after the answer.
+TEST_F(BoxWaitTest, AControlHeldWhenABoxComesIsLetGoWithoutItsClick) {
+  const std::unique_ptr<Form> host = hostWindow();
+  auto* repeating = new QPushButton(QStringLiteral("Step"), host.get());
+  repeating->setAutoRepeat(true);
+  repeating->setGeometry(10, 10, 100, 30);
+  int clicks = 0;
+  QObject::connect(repeating, &QPushButton::clicked, [&] { ++clicks; });
+  auto* bar = new HeldScrollBar(Qt::Horizontal, host.get());
+  bar->setRange(0, 100);
+  bar->setGeometry(10, 60, 300, 20);
+  repeating->show();
+  bar->show();
+  letTheLoopRun();
+  const QPoint onButton = repeating->geometry().center();
+  const QPoint onArrow = bar->geometry().topRight() + QPoint(-3, 10);
+  for (const QPoint& at : {onButton, onArrow}) {
+    SCOPED_TRACE(at == onButton ? "a repeating button" : "a scroll bar's arrow");
+    const int valueBefore = bar->value();
+    QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, at);
+    letTheLoopRun();
+    if (at == onButton) ASSERT_TRUE(repeating->isDown());
+    else ASSERT_NE(bar->repeatAction(), QAbstractSlider::SliderNoAction);
+    BoxWatcher watch({[&](QMessageBox* box) {
+      EXPECT_FALSE(repeating->isDown());
+      EXPECT_EQ(bar->repeatAction(), QAbstractSlider::SliderNoAction);
+      QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, at);
+      letTheLoopRun();
+      box->button(QMessageBox::Ok)->click();
+    }});
+    boxes.notice(QStringLiteral("Over the window"));
+    letTheLoopRun();
+    EXPECT_FALSE(repeating->isDown());
+    EXPECT_EQ(bar->repeatAction(), QAbstractSlider::SliderNoAction);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_LE(bar->value(), valueBefore + 1) << "the arrow's first step only";
+  }
+}
+
+// Calls `seen` for every message box that shows.
+struct BoxSeen : QObject {
+  explicit BoxSeen(std::function<void(QMessageBox*)> seen) : seen_(std::move(seen)) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show) seen_(box);
+    return false;
+  }
+  std::function<void(QMessageBox*)> seen_;
+};
+
+// A test menu as the program has them: its run option (an access key) opens a screen, which
+// asks its first notice once it is up; its Escape leaves the menu.
+struct TypedAheadMenu {
+  TypedAheadMenu(AppContext& ctx, AppControl& app) : menu(ctx, QStringLiteral("menu")) {
+    menu.resize(300, 200);
+    auto* run = new QPushButton(QStringLiteral("&Run"), &menu);
+    run->setGeometry(10, 10, 100, 30);
+    QObject::connect(run, &QPushButton::clicked, [this, &ctx, &app] {
+      order << QStringLiteral("run");
+      app.post([this, &ctx] {
+        screen = std::make_unique<Form>(ctx, QStringLiteral("screen"));
+        screen->setProperty(kHostsBoxesProperty, true);
+        screen->setGeometry(0, 0, 640, 480);
+        screen->show();
+        screen->activateWindow();
+        QPointer<Form> s(screen.get());
+        ctx.app->post([this, &ctx, s] {
+          if (!s) return;
+          order << QStringLiteral("notice");
+          ctx.dialogs->notice(QStringLiteral("Now testing"));
+          order << QStringLiteral("answered");
+        });
+      });
+    });
+    menu.installEventFilter(&escape);
+    escape.left = [this] { order << QStringLiteral("menu left"); };
+    menu.show();
+    menu.activateWindow();
+  }
+  struct Escape : QObject {
+    std::function<void()> left;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+      left();
+      return true;
+    }
+  } escape;
+  Form menu;
+  std::unique_ptr<Form> screen;
+  QStringList order;
+};
+
+// Keys typed behind a command act after it, on what it opened, in the order typed: Escape
+// typed right behind the menu's access key answers the screen's first notice (it does not
+// leave the menu first), and so does Return typed behind another key for the menu.
+TEST_F(BoxWaitTest, KeysTypedBehindACommandActOnWhatItOpened) {
+  p.ctx.app = &app;
+  p.ctx.clock = &clock;
+  const struct {
+    const char* label;
+    QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  } cases[] = {
+      {"Escape behind the access key", {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}}},
+      {"an access key and Return behind it",
+       {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_R, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TypedAheadMenu t(p.ctx, app);
+    letTheLoopRun();
+    // The notice is answered by the key typed ahead; should it not be, it is taken away after
+    // a while so that the test ends.
+    int notices = 0;
+    BoxSeen seen([&](QMessageBox* box) {
+      ++notices;
+      QTimer::singleShot(3000, box, [box] {
+        ADD_FAILURE() << "the key typed ahead did not answer the notice";
+        box->reject();
+      });
+    });
+    // Typed at once, as the window system hands them to the menu before the program has run
+    // the command.
+    for (const auto& [key, mods] : c.keys) typeAtOnce(t.menu.windowHandle(), key, mods);
+    for (int i = 0; i < 200 && !t.order.contains(QStringLiteral("answered")); ++i)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(t.order, (QStringList{QStringLiteral("run"), QStringLiteral("notice"), QStringLiteral("answered")}));
+    letTheLoopRun();
+  }
 }
 
 }  // namespace

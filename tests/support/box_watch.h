@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <functional>
 
 namespace evu::test {
@@ -61,17 +61,29 @@ class BoxWatcherOf : public QObject {
 using BoxWatcher = BoxWatcherOf<QMessageBox>;
 
 // A window closed by the window system (its close box, Alt+F4), as the window manager
-// closes it: through its window, the close event marked as coming from outside. True when
-// the window took the close.
+// closes it: through the toolkit's entry for the window system, where a window behind a box
+// of its own is refused the close before the program hears of it. True when the window took
+// the close (it is no longer shown).
 inline bool closeFromTheWindowSystem(QWidget* w) {
   if (!w || !w->windowHandle()) {
     ADD_FAILURE() << "no window to close";
     return false;
   }
-  QCloseEvent e;
-  QSpontaneKeyEvent::setSpontaneous(&e);
-  qApp->notify(w->windowHandle(), &e);
-  return e.isAccepted();
+  // The toolkit's answer says nothing of a close it refused for a window behind a box: whether
+  // the window went tells.
+  const QPointer<QWidget> window(w);
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+  return !window || !window->isVisible();
+}
+
+// A key typed as the window system hands it to `window`, press and release, with nothing of
+// the program run in between or after (as keys typed quickly arrive before the program has
+// carried out what the first one asked).
+inline void typeAtOnce(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                       const QString& text = QString()) {
+  using W = QWindowSystemInterface;
+  W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyPress, key, mods, text);
+  W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyRelease, key, mods, text);
 }
 
 }  // namespace evu::test
