@@ -85,7 +85,16 @@ struct Replaying {
 struct State {
   std::vector<Frame> frames;
   std::deque<Work> waitingWork;
-  std::vector<QPointer<QObject>> heldDeletions;
+  // Windows closed while a box waited, and the sentinel whose going says that control is
+  // back below the code that asked it (see goAfterTheAsker).
+  struct HeldDeletion {
+    QPointer<QObject> window;
+    int sentinel;
+  };
+  std::vector<HeldDeletion> heldDeletions;
+  int sentinels = 0;        // the last sentinel made
+  int sentinelLevel = -1;   // the loop level of the pending sentinels' deletion (-1: none pending)
+  int pendingSentinels = 0;
   bool releasePosted = false;
   // Steps of commands posted and not yet run.
   int stepsUnderWay = 0;
@@ -176,21 +185,17 @@ void scheduleDrain();
 
 void scheduleRelease() {
   State& s = st();
-  if (s.releasePosted || !qApp || (s.waitingWork.empty() && s.heldDeletions.empty())) return;
+  if (s.releasePosted || !qApp || s.waitingWork.empty()) return;
   s.releasePosted = true;
   QMetaObject::invokeMethod(qApp, &release, Qt::QueuedConnection);
 }
 
-// The last box was answered and the code that asked has gone on: the windows closed
-// meanwhile go (as the toolkit's deleteLater has them go: once control is back below the
-// code that runs now), then the work that waited runs in order. A box that one of them
-// opens holds the rest until it is answered in turn.
+// The last box was answered and the code that asked has gone on: the work that waited
+// runs in order. A box that one of them opens holds the rest until it is answered in turn.
 void release() {
   State& s = st();
   s.releasePosted = false;
   if (BoxWait::waiting()) return;  // the end of the box now waiting releases them
-  for (const QPointer<QObject>& o : std::exchange(s.heldDeletions, {}))
-    if (o) o->deleteLater();
   while (!BoxWait::waiting() && !s.waitingWork.empty()) {
     Work w = std::move(s.waitingWork.front());
     s.waitingWork.pop_front();
@@ -394,6 +399,13 @@ class Gate : public QObject {
       default:
         break;
     }
+    if (t == QEvent::DeferredDelete && s.frames.empty() && s.pendingSentinels > 0 && qobject_cast<Form*>(o) &&
+        static_cast<QDeferredDeleteEvent*>(e)->loopLevel() > s.sentinelLevel) {
+      // Closed within the loop of a box now answered, and come due in an event loop the code
+      // that asked the box turns itself: it goes with the others.
+      s.heldDeletions.push_back({o, s.sentinels});
+      return true;
+    }
     const bool shut = !s.frames.empty() && boxRule(o, e);
     if (shut) return true;
     if (e->spontaneous() && o->isWidgetType()) {
@@ -419,9 +431,9 @@ class Gate : public QObject {
     const QObject* root = top.root();
     switch (e->type()) {
       case QEvent::DeferredDelete:
-        // A window closed while the box waits goes once it is answered.
+        // A window closed while the box waits goes once it is answered (goAfterTheAsker).
         if (!qobject_cast<Form*>(o)) return false;
-        s.heldDeletions.push_back(o);
+        s.heldDeletions.push_back({o, s.sentinels + 1});
         return true;
       case QEvent::Close: {
         if (!e->spontaneous() || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) return false;
@@ -459,6 +471,37 @@ Gate& gate() {
     qApp->installEventFilter(g);
   }
   return *g;
+}
+
+// The windows closed while the last box waited go once control is back below the code that
+// asked it, not in an event loop that code turns itself after the answer (their own deletion
+// was asked within the box's loop, and the toolkit would carry it out there). A sentinel's
+// deletion asked from here, in that code, comes exactly then: the windows go with it.
+void goAfterTheAsker() {
+  State& s = st();
+  if (!qApp) return;
+  const int id = ++s.sentinels;
+  auto* sentinel = new QObject;
+  QObject::connect(sentinel, &QObject::destroyed, [id] {
+    State& s = st();
+    --s.pendingSentinels;
+    if (s.pendingSentinels == 0) s.sentinelLevel = -1;
+    std::vector<State::HeldDeletion> going;
+    for (auto it = s.heldDeletions.begin(); it != s.heldDeletions.end();) {
+      if (it->sentinel <= id) {
+        going.push_back(*it);
+        it = s.heldDeletions.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (const State::HeldDeletion& d : going) delete d.window.data();
+  });
+  auto* going = new QDeferredDeleteEvent;
+  QCoreApplication::postEvent(sentinel, going);
+  // Read before the event loop turns: the level the toolkit gave the deletion.
+  s.sentinelLevel = going->loopLevel();
+  ++s.pendingSentinels;
 }
 
 // One step of a command under way: keys typed meanwhile wait until it has run or gone.
@@ -531,7 +574,10 @@ BoxWait::Scope::~Scope() {
   // Keys still waiting when the box was answered by a click (or taken away) go with it:
   // none acts after that answer. Those behind a key that answered it go on after it.
   if (f.shutsOut && !f.answeredByKey) s.heldKeys.clear();
-  if (s.frames.empty()) scheduleRelease();
+  if (s.frames.empty()) {
+    goAfterTheAsker();
+    scheduleRelease();
+  }
   // The runs go on from here, their held time left out.
   held_.reset();
   if (!s.heldKeys.empty()) scheduleDrain();

@@ -20,7 +20,9 @@
 //    refuse it, as windows behind a box of its own do.
 //  - The program's timers and posted work wait for the answer (a repeating timer stops and
 //    misses its turns), and so do the runs that move on their own (RunHolds).
-//  - No window of the program is deleted.
+//  - No window of the program is deleted. A window closed meanwhile goes once control is
+//    back below the code that asked the box (as deleteLater asked from there has it go), not
+//    in an event loop that code turns after the answer.
 // What waited runs in order from the event loop once the last box is answered, after the
 // code that asked has had its answer and gone on. Nothing is polled meanwhile: a waiting box
 // costs no processor beyond its own drawing.

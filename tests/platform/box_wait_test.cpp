@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <ctime>
+#include <optional>
 
 #include "platform/box_wait.h"
 #include "platform/form.h"
@@ -122,6 +123,33 @@ TEST_F(BoxWaitTest, NoWindowIsDeletedWhileABoxWaits) {
   EXPECT_TRUE(alive->isClosing());
   letTheLoopRun();
   EXPECT_TRUE(alive.isNull());
+}
+
+// A window closed while a box it asked waits goes as the toolkit's deleteLater has it go:
+// not while its own code still runs, even when that code turns the event loop after the
+// answer (the print window does, to let the screen catch up before it captures a window).
+TEST_F(BoxWaitTest, AWindowClosedUnderItsBoxGoesOnlyOnceItsOwnCodeHasReturned) {
+  auto* w = new Form(p.ctx, QStringLiteral("w"));
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  QPointer<Form> alive(w);
+  std::optional<bool> aliveAfterItsLoopTurned;
+  QMetaObject::invokeMethod(
+      w,
+      [&] {
+        BoxWatcher watch({[&](QMessageBox* box) {
+          EXPECT_TRUE(w->close());
+          box->button(QMessageBox::Ok)->click();
+        }});
+        boxes.notice(QStringLiteral("Wait"));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        aliveAfterItsLoopTurned = !alive.isNull();
+      },
+      Qt::QueuedConnection);
+  letTheLoopRun();
+  EXPECT_EQ(aliveAfterItsLoopTurned, true);
+  EXPECT_TRUE(alive.isNull()) << "never deleted";
 }
 
 // The window manager's close of any window of the program while a box of its own waits is
@@ -423,16 +451,6 @@ TEST_F(BoxWaitTest, AControlHeldWhenABoxComesIsLetGoWithoutItsClick) {
   }
 }
 
-// Calls `seen` for every message box that shows.
-struct BoxSeen : QObject {
-  explicit BoxSeen(std::function<void(QMessageBox*)> seen) : seen_(std::move(seen)) { qApp->installEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show) seen_(box);
-    return false;
-  }
-  std::function<void(QMessageBox*)> seen_;
-};
-
 // A test menu as the program has them: its run option (an access key) opens a screen, which
 // asks its first notice once it is up; its Escape leaves the menu.
 struct TypedAheadMenu {
@@ -493,16 +511,9 @@ TEST_F(BoxWaitTest, KeysTypedBehindACommandActOnWhatItOpened) {
     SCOPED_TRACE(c.label);
     TypedAheadMenu t(p.ctx, app);
     letTheLoopRun();
-    // The notice is answered by the key typed ahead; should it not be, it is taken away after
-    // a while so that the test ends.
+    // The notice is answered by the key typed ahead.
     int notices = 0;
-    BoxSeen seen([&](QMessageBox* box) {
-      ++notices;
-      QTimer::singleShot(3000, box, [box] {
-        ADD_FAILURE() << "the key typed ahead did not answer the notice";
-        box->reject();
-      });
-    });
+    BoxSeen seen([&](QMessageBox*) { ++notices; });
     // Typed at once, as the window system hands them to the menu before the program has run
     // the command.
     for (const auto& [key, mods] : c.keys) typeAtOnce(t.menu.windowHandle(), key, mods);
