@@ -89,6 +89,16 @@ TEST_F(Acuity, EachGratingFlashesCapsLockThreeTimesAndGivesItBack) {
     EXPECT_EQ(p.lights.on, examinerHadItOn);
     p.clock.advance(300);
     EXPECT_EQ(p.lights.on, !examinerHadItOn);
+    // A box that comes mid-flash stops the program's timers until it is answered: the light
+    // is put back at once, not left flipped while the box waits.
+    std::optional<bool> onWhileTheBoxWaits;
+    p.dialogs.whileOpen = [&](const FakeDialogs::Shown&) { onWhileTheBoxWaits = p.lights.on; };
+    p.dialogs.notice(QStringLiteral("A notice mid-flash"));
+    p.dialogs.whileOpen = nullptr;
+    EXPECT_EQ(onWhileTheBoxWaits, examinerHadItOn);
+    key(Qt::Key_L, QStringLiteral("l"));
+    p.clock.advance(300);
+    EXPECT_EQ(p.lights.on, !examinerHadItOn);
     key(Qt::Key_F9);
     EXPECT_EQ(grating(), nullptr);
     EXPECT_EQ(p.lights.on, examinerHadItOn);

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/box_wait.h"
 #include "platform/qt_platform.h"
 #include "shell/leave_rules.h"
 #include "shell/run_flow_fixture.h"
@@ -95,6 +96,65 @@ TEST_F(BoxesUnderWay, NewPatientTypedAheadOfTheScreensNoticeIsShutOut) {
   p.ctx.dialogs = &p.dialogs;
   ASSERT_NO_FATAL_FAILURE(rightEye(kDeviationFlow, 2));
 }
+
+// Keys typed right behind the menu's run option, before the program has carried it out (the
+// window system hands them to the menu), act after it, on the screen's first notice, in the
+// order typed: Escape answers the notice instead of leaving the menu first, and New Patient
+// typed ahead asks nothing ("cancel testing") before or after it; the examiner's Return then
+// answers the notice, and the run goes on.
+struct TypedAhead {
+  const char* label;
+  QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
+};
+
+class KeysTypedAhead : public BoxesUnderWay, public ::testing::WithParamInterface<TypedAhead> {};
+
+TEST_P(KeysTypedAhead, ActAfterTheRunOptionOnTheScreensFirstNotice) {
+  ASSERT_NO_FATAL_FAILURE(leaveANewDeviationTestUnrun(*this));
+  QWidget* menu = menuOf(kDeviationFlow);
+  ASSERT_NE(menu, nullptr);
+  // The menu has the keyboard, as the examiner left it.
+  menu->activateWindow();
+  settle();
+  ASSERT_EQ(QApplication::activeWindow(), menu);
+  realBoxes();
+  // The program's own posting and its keys in the order typed.
+  QtAppControl app;
+  p.ctx.app = &app;
+  BoxWait::keepKeysInOrder();
+  QStringList seen;
+  {
+    BoxSeen watch([&](QMessageBox* box) { seen << box->text(); });
+    for (const auto& [key, mods] : GetParam().keys) typeAtOnce(menu->windowHandle(), key, mods);
+    const auto boxShown = [] {
+      for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
+      return false;
+    };
+    for (int i = 0; i < 200 && (seen.isEmpty() || boxShown()); ++i)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    settle();
+  }
+  p.ctx.app = &p.app;
+  ASSERT_EQ(seen.size(), 1) << qPrintable(seen.join(QStringLiteral(" | ")));
+  EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Now testing the Right Eye"))) << qPrintable(seen[0]);
+  QWidget* screen = window("Radial9D");
+  ASSERT_NE(screen, nullptr) << "the test did not start";
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_TRUE(testInProgress(p.ctx));
+  EXPECT_EQ(window("ptdata"), nullptr);
+  EXPECT_EQ(menuOf(kDeviationFlow), menu) << "the menu was left";
+  // The screen takes its keys: its run goes on.
+  p.ctx.dialogs = &p.dialogs;
+  ASSERT_NO_FATAL_FAILURE(rightEye(kDeviationFlow, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunOption, KeysTypedAhead,
+    ::testing::Values(TypedAhead{"Escape", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}}},
+                      TypedAhead{"NewPatientThenReturn",
+                                 {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_N, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}}}),
+    [](const ::testing::TestParamInfo<TypedAhead>& info) { return std::string(info.param.label); });
 
 // No timer outlives its window: every window of the program, opened as the router opens it
 // and let run a while, leaves none of the program's timers behind once it has gone.

@@ -76,6 +76,30 @@ inline bool closeFromTheWindowSystem(QWidget* w) {
   return !window || !window->isVisible();
 }
 
+// Calls `seen` for every message box that shows, and takes away one still waiting after a
+// while (a failure), so that a key that should have answered it does not leave the test
+// waiting for ever.
+class BoxSeen : public QObject {
+ public:
+  explicit BoxSeen(std::function<void(QMessageBox*)> seen) : seen_(std::move(seen)) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* box = qobject_cast<QMessageBox*>(o);
+    if (!box || e->type() != QEvent::Show) return false;
+    seen_(box);
+    QTimer::singleShot(3000, box, [box] {
+      if (!box->isVisible()) return;
+      ADD_FAILURE() << "nothing answered the box \"" << qPrintable(box->text()) << "\"";
+      box->reject();
+    });
+    return false;
+  }
+
+ private:
+  std::function<void(QMessageBox*)> seen_;
+};
+
 // A key typed as the window system hands it to `window`, press and release, with nothing of
 // the program run in between or after (as keys typed quickly arrive before the program has
 // carried out what the first one asked).
