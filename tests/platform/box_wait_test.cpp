@@ -37,11 +37,7 @@ void letTheLoopRun(int passes = 5) {
 }
 
 struct BoxWaitTest : ::testing::Test {
-  // As the program runs: keys in the order typed.
-  BoxWaitTest() {
-    p.ctx.dialogs = &boxes;
-    BoxWait::keepKeysInOrder();
-  }
+  BoxWaitTest() { p.ctx.dialogs = &boxes; }
   ~BoxWaitTest() override { letTheLoopRun(); }
 
   // A window the boxes are drawn on, shown with the keyboard.
@@ -210,9 +206,11 @@ class Counting : public QPushButton {
   }
 };
 
-// Keys, access keys and clicks meant for another of the program's windows are shut out
-// while a box waits, as a box of its own shuts them out; a key the window system still hands
-// to that window goes to the box (here Alt+N: the box's No), and the box answers its keys.
+// Clicks meant for another of the program's windows are shut out while a box waits, as a box
+// of its own shuts them out, and keys never reach that window: behind a box window the
+// toolkit drops them, but for its access keys (Alt+N: the box's No); beside a box drawn on a
+// window they go to the box (Return: its Yes). The box answers its own keys. Input comes as
+// the window system sends it.
 TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   Form other(p.ctx, QStringLiteral("other"));
   other.resize(300, 200);
@@ -229,20 +227,27 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
     std::function<void(QMessageBox*)> act;
     MsgAnswer answer;
   } cases[] = {
-      {"controls shut out, the box's own key",
+      {"a click on the other window and a key typed at it, then the box's own key",
        [&](QMessageBox* box) {
-         QTest::keyClick(button, Qt::Key_Space);
-         QTest::mouseClick(button, Qt::LeftButton);
          QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
          letTheLoopRun();
-         EXPECT_EQ(button->keys, 0);
          EXPECT_FALSE(button->isDown());
+         // Behind a box of its own window the toolkit drops the key.
+         QTest::keyClick(other.windowHandle(), Qt::Key_Return);
+         letTheLoopRun();
+         EXPECT_TRUE(box->isVisible());
          QTest::keyClick(box->windowHandle(), Qt::Key_Return);
        },
        MsgAnswer::Yes},
       {"an access key typed at the other window",
        [&](QMessageBox*) {
          QTest::keyClick(other.windowHandle(), Qt::Key_N, Qt::AltModifier);
+         letTheLoopRun();
+       },
+       MsgAnswer::No},
+      {"the box's own key",
+       [&](QMessageBox* box) {
+         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
          letTheLoopRun();
        },
        MsgAnswer::No},
@@ -257,6 +262,20 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   }
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+
+  // A box drawn on a window: the other window is not behind a box window of its own, and a
+  // key the window system gives it goes to the box.
+  const std::unique_ptr<Form> host = hostWindow();
+  BoxWatcher watch({[&](QMessageBox* box) {
+    ASSERT_TRUE(host->isAncestorOf(box));
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QTest::keyClick(other.windowHandle(), Qt::Key_Return);
+    letTheLoopRun();
+  }});
+  EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::Yes);
+  letTheLoopRun();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->keys, 0);
 }
 
 // A part raised or added on the window a box is drawn on while the box waits stands beneath

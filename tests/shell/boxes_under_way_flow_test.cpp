@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "platform/box_wait.h"
 #include "platform/qt_platform.h"
 #include "shell/leave_rules.h"
 #include "shell/run_flow_fixture.h"
@@ -53,10 +52,10 @@ void leaveANewDeviationTestUnrun(BoxesUnderWay& t) {
   ASSERT_FALSE(testInProgress(t.p.ctx));
 }
 
-// The menu's run option brings the screen back; New Patient typed ahead (Alt+N, or the
-// button pressed) while the screen's "Now testing" notice waits is shut out, as a box of its
-// own shuts out keys for the windows behind it: no "cancel testing" question comes beside the
-// notice, and the screen is still there once the notice is answered, its run under way.
+// The menu's run option brings the screen back; New Patient typed ahead (Alt+N) or clicked
+// while the screen's "Now testing" notice waits never reaches the menu: the key goes to the
+// notice, the click is shut out, no "cancel testing" question comes beside the notice, and the
+// screen is still there once the notice is answered, its run under way.
 TEST_F(BoxesUnderWay, NewPatientTypedAheadOfTheScreensNoticeIsShutOut) {
   ASSERT_NO_FATAL_FAILURE(leaveANewDeviationTestUnrun(*this));
   QWidget* menu = menuOf(kDeviationFlow);
@@ -70,11 +69,10 @@ TEST_F(BoxesUnderWay, NewPatientTypedAheadOfTheScreensNoticeIsShutOut) {
       seen << box->text();
       screen = window("Radial9D");
       ASSERT_FALSE(screen.isNull());
-      // The window system may still give the menu the keys while the notice comes up.
+      // The window system may still give the menu the keys while the notice comes up, and a
+      // click on it: the key goes to the notice (which has no N), the click nowhere.
       QTest::keyClick(menu->windowHandle(), Qt::Key_N, Qt::AltModifier);
-      newPatient->setFocus();
-      QTest::keyClick(newPatient, Qt::Key_Space);
-      QTest::mouseClick(newPatient, Qt::LeftButton);
+      QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, newPatient->mapTo(menu, newPatient->rect().center()));
       p.clock.advance(500);
       settle();
       EXPECT_FALSE(screen.isNull());
@@ -118,10 +116,9 @@ TEST_P(KeysTypedAhead, ActAfterTheRunOptionOnTheScreensFirstNotice) {
   settle();
   ASSERT_EQ(QApplication::activeWindow(), menu);
   realBoxes();
-  // The program's own posting and its keys in the order typed.
+  // The program's own posting.
   QtAppControl app;
   p.ctx.app = &app;
-  BoxWait::keepKeysInOrder();
   QStringList seen;
   {
     BoxSeen watch([&](QMessageBox* box) { seen << box->text(); });

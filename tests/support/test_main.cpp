@@ -3,6 +3,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
+#include "platform/box_wait.h"
 #include "platform/fonts.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   evu::installFontSubstitutions();
+  // Keys in the order typed, as the program has them from its start.
+  evu::BoxWait::keepKeysInOrder();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
