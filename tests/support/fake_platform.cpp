@@ -109,7 +109,7 @@ void FakeClock::advance(qint64 ms) {
   const qint64 end = tick_ + ms;
   // While a box waits, as the program's clock does: a call due meanwhile waits for the
   // answer (it comes at the next advance after it), a repeating one misses its turns.
-  const bool boxWaits = BoxWait::waiting();
+  const bool boxWaits = BoxWait::waiting() && !runDuringBoxes;
   while (true) {
     int bestId = -1;
     qint64 bestDue = 0;
@@ -134,7 +134,7 @@ void FakeClock::advance(qint64 ms) {
 
 void FakeApp::runPosted() {
   // Posted work waits for a box that waits.
-  while (!posted.empty() && !BoxWait::waiting()) {
+  while (!posted.empty() && (runDuringBoxes || !BoxWait::waiting())) {
     auto fn = std::move(posted.front());
     posted.pop_front();
     if (fn) fn();

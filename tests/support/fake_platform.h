@@ -51,7 +51,8 @@ class FakeDialogs : public Dialogs {
   // Runs while a box is "open", after it is recorded and before it is answered: what a
   // real box's own event loop lets happen meanwhile (a test advances the fake clock and
   // runs posted work here). As with a real box, the program waits for the answer
-  // (platform/box_wait.h): its timers and posted work wait, its runs hold.
+  // (platform/box_wait.h): its timers and posted work wait (unless the fakes are told to
+  // go on, FakePlatform::runDuringBoxes), its runs hold.
   std::function<void(const Shown&)> whileOpen;
 
  private:
@@ -114,9 +115,15 @@ class FakeClock : public Clock {
   void setToday(QDate d) { today_ = d; }
   void setSeconds(double s) { seconds_ = s; }
   void setTick(qint64 t) { tick_ = t; }
-  // Moves the clock forward, firing every due job in time order.
+  // Moves the clock forward, firing every due job in time order. While a box waits only
+  // the jobs meant for that time fire (callAtDuringBoxes), unless runDuringBoxes is set.
   void advance(qint64 ms);
   int pendingJobs() const { return static_cast<int>(jobs_.size()); }
+
+  // Every job fires while a box waits too, as if the platform did not hold the program's
+  // timers: a test of a run's own hold sets it, so that nothing but that hold keeps the run
+  // still while the box is open.
+  bool runDuringBoxes = false;
 
  private:
   struct Job {
@@ -182,8 +189,11 @@ class FakeApp : public AppControl {
   void processEvents() override { ++processCount; }
   void post(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
   void beep() override { ++beeps; }
-  // Runs what was posted (and whatever that posts in turn).
+  // Runs what was posted (and whatever that posts in turn); nothing while a box waits,
+  // unless runDuringBoxes is set.
   void runPosted();
+  // Posted work runs while a box waits too (see FakeClock::runDuringBoxes).
+  bool runDuringBoxes = false;
   int quitCount = 0;
   int processCount = 0;
   int beeps = 0;
@@ -226,6 +236,10 @@ struct FakePlatform {
   AppContext ctx;
 
   QString path(const QString& relative) const { return folder.filePath(relative); }
+
+  // The fake clock's jobs and the posted work go on while a fake box waits: what then keeps
+  // a run still while its box is open is the run's own hold (RunHolds, its own pause).
+  void runDuringBoxes() { clock.runDuringBoxes = app.runDuringBoxes = true; }
 };
 
 // The program folder's settings file as an installation with its screen size and hospital
