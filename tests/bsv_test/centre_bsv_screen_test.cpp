@@ -166,7 +166,8 @@ TEST(CentreBsvScreen, KeysDuringTheTestGoToTheRunAndRestartIsADirectReload) {
 
 // A box shown during the run holds it while it stays open, however many steps' time
 // passes: the ball stands, nothing is entered, no meridian follows; once answered, the
-// run goes on from where the ball stood. The same on both screens.
+// run goes on from where the ball stood. The same on both screens. The fake clock and
+// posted work go on while the box waits, so it is the run's own hold that keeps it still.
 TEST(FieldTestScreens, ABoxShownDuringTheRunHoldsItWhileItIsOpen) {
   const struct { bool diplopia; float step; Qt::Key key; const char* text; } cases[] = {
       {false, 3.0f, Qt::Key_Up, "This is as fast as it goes"},
@@ -177,6 +178,7 @@ TEST(FieldTestScreens, ABoxShownDuringTheRunHoldsItWhileItIsOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.diplopia ? "CentreDipD " : "CentreBSVL ") + c.text);
     FakePlatform p;
+    p.runDuringBoxes();
     p.state.ScreenWidthPx = 1920;
     p.state.ScreenHeightPx = 1080;
     p.state.TestCount = 1;
@@ -222,9 +224,11 @@ TEST(FieldTestScreens, ABoxShownDuringTheRunHoldsItWhileItIsOpen) {
 }
 
 // The diplopia screen's help during the pause before a meridian: the pause does not run
-// out while the box is open, and what was left of it runs once it is answered.
+// out while the box is open, and what was left of it runs once it is answered. The pause's
+// timer would fire meanwhile (the fakes go on while the box waits): the run holds it itself.
 TEST(FieldTestScreens, DiplopiaHelpDuringThePauseHoldsThePause) {
   FakePlatform p;
+  p.runDuringBoxes();
   p.state.ScreenWidthPx = 1920;
   p.state.ScreenHeightPx = 1080;
   p.state.TestCount = 1;

@@ -258,7 +258,8 @@ TEST_F(CancelledRun, EscapeOnAWaitingUfofLeftEyeAsksFirst) {
   EXPECT_TRUE(testsOf(p.state) == withRightEye);
 
   // The left eye started, its ball on the way: No holds it while the box is open and it
-  // goes on after.
+  // goes on after. The fake clock and posted work go on meanwhile: the run holds itself.
+  p.runDuringBoxes();
   auto* screen = qobject_cast<UffTestScreen*>(window("uffTestD"));
   click(screen->startButton());
   pump(BallPause::kUfofMs + 300);

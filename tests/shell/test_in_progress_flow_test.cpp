@@ -205,8 +205,10 @@ TEST_F(RunInProgress, AFieldTestFromItsMenusRunOptionIsAskedForAndYesStoresNothi
 
 // The question stays open while the ball would run on (a real box runs its own event
 // loop): the run holds, so No finds the ball, its meridian and its points where they were,
-// and it goes on from there.
+// and it goes on from there. The fake clock and posted work go on while the question
+// waits: the run holds itself, as a run asked about from outside it registers to.
 TEST_F(RunInProgress, AFieldRunHoldsWhileTheCancelQuestionIsOpen) {
+  p.runDuringBoxes();
   CentreBsvScreen* screen = fieldScreenFromMenusRunOption();
   ASSERT_NE(screen, nullptr);
   click(screen->startButton());

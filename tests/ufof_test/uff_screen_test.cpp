@@ -221,7 +221,8 @@ TEST(UffTestScreen, KeysDuringTheTestAndThePausedNotice) {
 
 // A speed-limit box on the first meridian holds the run while it stays open, however
 // many steps' time passes: the ball stands, nothing is entered, no meridian follows; once
-// answered, the run goes on from where the ball stood.
+// answered, the run goes on from where the ball stood. The fake clock and posted work go
+// on while the box waits, so it is the run's own hold that keeps it still.
 TEST(UffTestScreen, ASpeedLimitBoxHoldsTheRunWhileItIsOpen) {
   const struct { float step; Qt::Key key; const char* text; } cases[] = {
       {3.0f, Qt::Key_Up, "This is as fast as it goes"},
@@ -230,6 +231,7 @@ TEST(UffTestScreen, ASpeedLimitBoxHoldsTheRunWhileItIsOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ScreenFixture f("FF");  // meridian 0 runs to the right
+    f.p.runDuringBoxes();
     f.p.state.BallStepPx = c.step;
     f.screen->startButton()->click();
     f.pump(BallPause::kUfofMs + 110);
@@ -400,8 +402,10 @@ TEST_F(UffFlows, TheIpdPromptComesBackSayingWhatItTakes) {
   p.dialogs.type(QString());
   p.dialogs.cancelInput();
   p.dialogs.type(QStringLiteral("62"));
-  // Each box stays open a while, the program's timers and posted work running meanwhile;
-  // a box that kept coming back past the script is answered, so a fault fails, not hangs.
+  // Each box stays open a while, the program's timers and posted work running meanwhile
+  // (the fakes go on while a box waits: the prompt does not lean on them waiting); a box
+  // that kept coming back past the script is answered, so a fault fails, not hangs.
+  p.runDuringBoxes();
   int inputs = 0;
   p.dialogs.whileOpen = [&](const FakeDialogs::Shown& box) {
     if (!box.isInput) return;
