@@ -571,7 +571,7 @@ TEST(ChartScreenDevicePixels, TheTestAreaShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_EQ(scaled.screen->circleRectPx(), unscaled.screen->circleRectPx()) << r;
     QApplication::processEvents();
     const QImage painted = scaled.painted();
-    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, area));
+    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, r, area));
     EXPECT_EQ(pixelsDifferingAround(painted, area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     EXPECT_EQ(pixelsDifferingAround(scaled.reached(), area, unscaled.screen->composeTestArea(), qRgb(0, 0, 0)), 0) << "at the ratio " << r;
     // A point recorded where the ball is: the same deviation, the circle on the next target

@@ -530,7 +530,7 @@ TEST(RadialScreenDevicePixels, TheCourtShowsWhatTheSameMonitorShowsUnscaled) {
     EXPECT_EQ(scaled.screen->mobileRectPx(), unscaled.screen->mobileRectPx()) << r;
     QApplication::processEvents();
     const QImage painted = scaled.painted();
-    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, court));
+    ASSERT_TRUE(paintedInDevicePixels(painted, c.device, r, court));
     EXPECT_EQ(pixelsDifferingAround(painted, court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     EXPECT_EQ(pixelsDifferingAround(scaled.reached(), court, unscaled.screen->composeCourt(), back), 0) << "at the ratio " << r;
     // The next position: both lines repainted where they left and entered.

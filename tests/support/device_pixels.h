@@ -28,17 +28,27 @@ inline void onMonitor(FakePlatform& p, QSize device, double ratio, QSize mm) {
   RSZForm(p.state, p.screen);
 }
 
-// A window's picture in the monitor's pixels, with `area` on it: the toolkit paints the
-// window at its desktop size times the ratio, which is the monitor's pixels give or take the
-// one that rounding adds or drops where the ratio does not divide them (on the monitor the
-// window covers them all).
-inline ::testing::AssertionResult paintedInDevicePixels(const QImage& shown, QSize device, QRect area) {
+// Whether `ratio` divides `devicePx` device pixels into whole pixels of the desktop.
+inline bool ratioDivides(int devicePx, double ratio) {
+  const double desktopPx = devicePx / ratio;
+  return std::abs(desktopPx - std::round(desktopPx)) < 1e-9;
+}
+
+// A window's picture in the monitor's pixels at `ratio` device pixels to a pixel of the
+// desktop, with `area` on it. The toolkit paints the window at its desktop size times the
+// ratio: the monitor's pixels exactly along a side the ratio divides into whole desktop
+// pixels, give or take the one that rounding adds or drops along a side it does not (on
+// the monitor the window covers them all).
+inline ::testing::AssertionResult paintedInDevicePixels(const QImage& shown, QSize device, double ratio, QRect area) {
   const QSize s = shown.size();
-  if (std::abs(s.width() - device.width()) <= 1 && std::abs(s.height() - device.height()) <= 1 &&
+  const int offX = ratioDivides(device.width(), ratio) ? 0 : 1;
+  const int offY = ratioDivides(device.height(), ratio) ? 0 : 1;
+  if (std::abs(s.width() - device.width()) <= offX && std::abs(s.height() - device.height()) <= offY &&
       QRect(QPoint(0, 0), s).contains(area))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "painted " << s.width() << "x" << s.height() << " on a monitor of "
-                                       << device.width() << "x" << device.height() << ", the stimuli at "
+                                       << device.width() << "x" << device.height() << " at the ratio " << ratio
+                                       << " (off by at most " << offX << " across, " << offY << " down), the stimuli at "
                                        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 }
 
