@@ -541,9 +541,9 @@ TEST_F(Acuity, TheRunsBoxesStandOnAGrayScreenThatCoversTheScreen) {
     ASSERT_NE(setup(), nullptr);
     EXPECT_EQ(setup()->geometry(), QRect(0, 0, 1920, 1080)) << qPrintable(box.text());
     EXPECT_TRUE(setup()->property(kHostsBoxesProperty).toBool()) << qPrintable(box.text());
-    // Time passes while the box waits: nothing of the run moves on. The run has no hold of
-    // its own: its flash and its windows keep still because the program's clock and posted
-    // work wait for the answer (the fakes wait as the platform does).
+    // Time passes while the box waits: nothing of the run moves on. The Caps Lock flash stops
+    // as the box comes (its own hold); the run's windows keep still because the program's
+    // clock and posted work wait for the answer (the fakes wait as the platform does).
     const int flashed = grating() ? grating()->flash().ticks() : -1;
     const int toggles = p.lights.toggles;
     const auto requests = p.windows.calls().size();

@@ -414,6 +414,7 @@ TEST_F(BoxWaitTest, AWaitingBoxCostsNoProcessor) {
   EXPECT_EQ(turnsDuringTheWait, 0);
   EXPECT_GE(busyMs, 0);
   EXPECT_LT(busyMs, 60) << "ms of processor time in 300 ms of waiting";
+  RecordProperty("processorMs", std::to_string(busyMs));
   // The repeating timer goes on after the answer.
   QElapsedTimer t;
   t.start();
