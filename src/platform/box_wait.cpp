@@ -529,6 +529,10 @@ void postWork(QObject* context, std::function<void()> fn, bool step) {
 
 struct BoxWait::Scope::Held {
   RunHolds::Scope runs;
+  // A box asked by a key being handed on starts with no key handed on: its own answer is the
+  // examiner's next input.
+  const Replaying* replaying = std::exchange(st().replaying, nullptr);
+  bool handingOn = std::exchange(st().handingOn, false);
 };
 
 bool BoxWait::waiting() { return !st().frames.empty(); }
@@ -578,6 +582,8 @@ BoxWait::Scope::~Scope() {
     goAfterTheAsker();
     scheduleRelease();
   }
+  s.replaying = held_->replaying;
+  s.handingOn = held_->handingOn;
   // The runs go on from here, their held time left out.
   held_.reset();
   if (!s.heldKeys.empty()) scheduleDrain();
