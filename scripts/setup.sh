@@ -27,9 +27,12 @@ PACKAGES=(cmake g++ make pkg-config
 # xrdb make a desktop of two monitors and a scaled one. valgrind runs the flow tests of the
 # boxes again under its memory checker. The tests send input and the window manager's close
 # through the toolkit's own entry for the window system, whose header comes with its
-# private headers.
+# private headers. The desktop tests type and click through the X server itself (its XTEST
+# extension, libxtst-dev), so that the window manager's focus and the toolkit's grabs decide
+# where a key lands, as they do for the examiner's keyboard.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind qt6-base-private-dev)
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind qt6-base-private-dev
+             libxtst-dev)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do
