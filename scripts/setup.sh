@@ -18,20 +18,21 @@ esac
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# The tests send keys and the window manager's close through the toolkit's own entry for the
+# window system, whose header is one of Qt's private headers (qt6-base-private-dev); the build
+# configures the tests with the program, so both commands need it.
 PACKAGES=(cmake g++ make pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev libxrandr-dev
-          libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+          qt6-base-private-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation2)
 # The tests of the windows on a desktop: a virtual X server and the window managers they
 # are placed under (xfwm4 keeps its settings in a service on a session bus); xrandr and
 # xrdb make a desktop of two monitors and a scaled one. valgrind runs the flow tests of the
-# boxes again under its memory checker. The tests send input and the window manager's close
-# through the toolkit's own entry for the window system, whose header comes with its
-# private headers. The desktop tests type and click through the X server itself (its XTEST
+# boxes again under its memory checker. The desktop tests type and click through the X server itself (its XTEST
 # extension, libxtst-dev), so that the window manager's focus and the toolkit's grabs decide
 # where a key lands, as they do for the examiner's keyboard.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind qt6-base-private-dev
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind
              libxtst-dev)
 fi
 missing=()
