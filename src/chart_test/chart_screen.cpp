@@ -286,7 +286,7 @@ void ChartTestScreen::finishEye() {
   s.PendingChart = pending;
   if (eye_ == ChartEye::Right) s.RightEyePending = 1;
   else s.LeftEyePending = 1;
-  handOver(this, eye_ == ChartEye::Right ? QStringLiteral("dod2") : QStringLiteral("dos2"), ShowMode::Modal);
+  handOver(this, eye_ == ChartEye::Right ? QStringLiteral("dod2") : QStringLiteral("dos2"));
 }
 
 void ChartTestScreen::NextColorOption() {
@@ -361,8 +361,7 @@ void ChartTestScreen::onKey(int key) {
       if (run_.pointCount() > 0 &&
           ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes)
         break;
-      handOver(this, eye_ == ChartEye::Right ? QStringLiteral("ColorRE") : QStringLiteral("ColorLE"),
-               ShowMode::Modal);
+      handOver(this, eye_ == ChartEye::Right ? QStringLiteral("ColorRE") : QStringLiteral("ColorLE"));
       break;
     case Qt::Key_F5: NextColorOption(); break;
     case Qt::Key_F7:

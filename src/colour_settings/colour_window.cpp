@@ -302,7 +302,7 @@ void ColourWindow::Reset() {
   // A fresh window in place of this one: every slider, the preview and the ball go back
   // to the design; what Save stored stays.
   resetting_ = true;
-  handOver(this, formName(), ShowMode::Modal);
+  handOver(this, formName());
   if (!isClosing()) resetting_ = false;
 }
 

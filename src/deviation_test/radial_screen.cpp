@@ -548,7 +548,7 @@ void RadialScreen::onKey(int key, bool autoRepeat) {
       // The colour window takes the screen's place and its Exit starts a new test.
       if (!confirmDropReadings()) break;
       leaving_ = true;
-      handOver(this, QStringLiteral("Radial"), ShowMode::Modal);
+      handOver(this, QStringLiteral("Radial"));
       break;
     case Qt::Key_F6:
       if (firstRightPosition) askGazeAngle();

@@ -236,7 +236,8 @@ void TestDataDialog::accept() {
   if (s.TestKind == QLatin1String("Torsion")) s.GazeAngleDeg = 20;
   else if (s.TestKind == QLatin1String("UFF")) s.UFOFTestPending = -1;
   else if (s.TestKind == QLatin1String("BSV")) s.BSVTestPending = -1;
-  leave(screen, ShowMode::Modal);
+  // Modeless, as every window of a test in progress (shell/leave_rules.h).
+  leave(screen);
 }
 
 void TestDataDialog::cancel() { leave(); }

@@ -21,6 +21,13 @@ bool mayClearUnsavedTests(AppContext& ctx);
 // ---- a test in progress ------------------------------------------------------------------
 // A test is in progress while one of its windows is loaded: a test screen, a one-eye
 // view, a colour window opened from a test screen, or the acuity test's windows.
+//
+// These windows open modeless, however they are reached. The menus stay open to the
+// examiner beside a run, and each of their ways out asks first (below). A modal run
+// window would shut the menus out instead, and with them the window manager's close
+// of a menu: the toolkit refuses that close to a window a modal one blocks, before any
+// of the program's code hears of it, so the close box, Alt+F4 and `wmctrl -c` of a menu
+// would do nothing while a test runs.
 bool testInProgress(const AppContext& ctx);
 
 // Asked before anything outside a run clears the patient, loads another file, starts

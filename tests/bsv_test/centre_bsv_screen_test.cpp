@@ -318,7 +318,8 @@ TEST_F(CentreBsvFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   settle();
   auto* screen = qobject_cast<CentreBsvScreen*>(window("CentreBSVL"));
   ASSERT_NE(screen, nullptr);
-  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("CentreBSVL")));
+  EXPECT_TRUE(p.windows.opened(QStringLiteral("CentreBSVL")));
+  EXPECT_FALSE(p.windows.openedModal(QStringLiteral("CentreBSVL")));
   EXPECT_EQ(s.BSVTestPending, -1);
   EXPECT_EQ(s.EveryOtherMeridian, -1);  // the menu's choice: 12 meridians
 

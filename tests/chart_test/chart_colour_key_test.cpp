@@ -32,7 +32,8 @@ TEST(ChartScreen, ColourKeyAsksBeforeDroppingPointsTaken) {
     EXPECT_EQ(p.dialogs.last().text(), QStringLiteral("Are you sure you want to cancel testing"));
     EXPECT_EQ(p.dialogs.last().title(), QStringLiteral("EVU - PEM"));
     EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::YesNo);
-    EXPECT_EQ(p.windows.openedModal(QString::fromLatin1(c.window)), c.handedOver);
+    EXPECT_EQ(p.windows.opened(QString::fromLatin1(c.window)), c.handedOver);
+    EXPECT_FALSE(p.windows.openedModal(QString::fromLatin1(c.window)));
     EXPECT_EQ(screen->isVisible(), !c.handedOver);
     // No keeps the run where it was: the point stays and the next one is asked.
     if (!c.handedOver) {

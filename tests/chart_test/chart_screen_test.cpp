@@ -186,7 +186,8 @@ TEST(ChartScreen, TwentyFiveEntersRecordTheSpiralAndHandOverToTheOneEyeView) {
   EXPECT_EQ(f.p.state.RightEyePending, 1);
   EXPECT_FALSE(f.screen->isVisible());
   f.p.app.runPosted();
-  EXPECT_TRUE(f.p.windows.openedModal(QStringLiteral("dod2")));
+  EXPECT_TRUE(f.p.windows.opened(QStringLiteral("dod2")));
+  EXPECT_FALSE(f.p.windows.openedModal(QStringLiteral("dod2")));
   // Nothing more is recorded after the 25th point.
   f.key(Qt::Key_Return);
   EXPECT_EQ(f.p.app.beeps, 25);
@@ -204,7 +205,8 @@ TEST(ChartScreen, LeftEyeEndsInItsOwnView) {
   EXPECT_LT(pend.devX[24], -900.f);
   EXPECT_EQ(f.p.state.LeftEyePending, 1);
   f.p.app.runPosted();
-  EXPECT_TRUE(f.p.windows.openedModal(QStringLiteral("dos2")));
+  EXPECT_TRUE(f.p.windows.opened(QStringLiteral("dos2")));
+  EXPECT_FALSE(f.p.windows.openedModal(QStringLiteral("dos2")));
 }
 
 TEST(ChartScreen, SkipAndStepBackKeys) {
@@ -425,7 +427,7 @@ TEST(ChartScreen, SwitchKeysAndReloads) {
     EXPECT_EQ(f.p.state.ChartLinesHidden, c.expectLines) << c.key;
     EXPECT_EQ(f.p.windows.countOf(QString::fromLatin1(c.op), QString::fromLatin1(c.window)), 1) << c.key;
     if (c.key == Qt::Key_F3) {
-      EXPECT_TRUE(f.p.windows.openedModal(QString::fromLatin1(c.window)));
+      EXPECT_FALSE(f.p.windows.openedModal(QString::fromLatin1(c.window)));
       EXPECT_FALSE(f.screen->isVisible());
     }
   }

@@ -54,7 +54,7 @@ TEST_F(ColourFlow, ChangedColoursReachTheTestScreenAndTheSettingsFile) {
   ASSERT_FALSE(writeInstalledSettings(p, 400, 300, QStringLiteral("Clinic")).has_value());
   p.windows.open("mainC");
   p.windows.open("mainA");
-  p.windows.open("TestRtN", ShowMode::Modal);
+  p.windows.open("TestRtN");
   settle();
   ASSERT_NE(screen(), nullptr);
   QTest::keyClick(screen()->testArea(), Qt::Key_Return);
@@ -76,7 +76,8 @@ TEST_F(ColourFlow, ChangedColoursReachTheTestScreenAndTheSettingsFile) {
   ColourWindow* w = colours();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+  // Modeless, as every window of a test in progress: the menus stay open beside it.
+  EXPECT_EQ(w->windowModality(), Qt::NonModal);
 
   // Background red to its minimum with the keyboard, green one step down; then Save, Exit.
   QTest::keyClick(w->backSlider(0), Qt::Key_Home);

@@ -339,7 +339,7 @@ TEST(ColourWindow, ResetOpensItAfreshAndKeepsWhatWasSaved) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, w);
   EXPECT_TRUE(fresh->isVisible());
-  EXPECT_EQ(fresh->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(fresh->windowModality(), Qt::NonModal);  // a window of the run, as the one it replaces
   EXPECT_EQ(fresh->backLabel(0)->text(), QStringLiteral("Red = 164"));
   EXPECT_EQ(fresh->ball().left(), 6075.f);
   EXPECT_EQ(p.state.LeftBackColor, QStringLiteral(" 20, 85, 255"));

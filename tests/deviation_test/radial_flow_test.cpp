@@ -37,7 +37,8 @@ TEST_F(RadialFlow, BothEyesFromTheMenuRecordedSavedAndReadBack) {
   ASSERT_EQ(s.TestCount, 1);
   EXPECT_EQ(s.GazeAngleDeg, 20);
   ASSERT_NE(screen(), nullptr);
-  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("Radial9D")));
+  EXPECT_TRUE(p.windows.opened(QStringLiteral("Radial9D")));
+  EXPECT_FALSE(p.windows.openedModal(QStringLiteral("Radial9D")));
   EXPECT_TRUE(p.dialogs.sawText(QStringLiteral(
       "Now testing the Right Eye\rMake sure the goggles are fitting well\r& the RED is in front of the RIGHT Eye\r")));
 

@@ -414,7 +414,8 @@ TEST(RadialScreen, LeavingKeysAskBeforeDroppingReadings) {
     EXPECT_EQ(f.p.windows.countOf(QString::fromLatin1(c.op), QString::fromLatin1(c.window)), c.left ? 1 : 0)
         << c.key;
     if (QString::fromLatin1(c.window) == QLatin1String("Radial")) {
-      EXPECT_EQ(f.p.windows.openedModal(QStringLiteral("Radial")), c.left);
+      EXPECT_EQ(f.p.windows.opened(QStringLiteral("Radial")), c.left);
+      EXPECT_FALSE(f.p.windows.openedModal(QStringLiteral("Radial")));
     }
     if (QString::fromLatin1(c.window) != QLatin1String("Radial9D")) {
       EXPECT_EQ(f.screen->isVisible(), !c.left);

@@ -97,7 +97,9 @@ TEST_F(TestDataDialogTest, ThreeCompleteTestsThenAddAcceptStartsTest4) {
   EXPECT_FALSE(d->isVisible());
   EXPECT_FALSE(fp.windows.opened(QStringLiteral("Radial9D")));  // once the dialog has gone
   fp.app.runPosted();
-  EXPECT_TRUE(fp.windows.openedModal(QStringLiteral("Radial9D")));
+  EXPECT_TRUE(fp.windows.opened(QStringLiteral("Radial9D")));
+  // Modeless: the menus beside a run stay open to their ways out.
+  EXPECT_FALSE(fp.windows.openedModal(QStringLiteral("Radial9D")));
 }
 
 struct ScreenCase {
@@ -107,7 +109,7 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.kind; }
 class TestDataDialogScreens : public TestDataDialogTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(TestDataDialogScreens, FirstTestStartsTheKindsScreenModally) {
+TEST_P(TestDataDialogScreens, FirstTestStartsTheKindsScreenModeless) {
   fp.state.TestKind = QString::fromLatin1(GetParam().kind);
   auto d = openDialog();
   EXPECT_EQ(box(d.get(), "Text5")->text(), QStringLiteral("1"));
@@ -121,7 +123,8 @@ TEST_P(TestDataDialogScreens, FirstTestStartsTheKindsScreenModally) {
   EXPECT_EQ(fp.state.LastTestIndex, 0);
   EXPECT_EQ(fp.state.TestInfo.Number.value(0), QStringLiteral("1"));
   fp.app.runPosted();
-  EXPECT_TRUE(fp.windows.openedModal(QString::fromLatin1(GetParam().screen)));
+  EXPECT_TRUE(fp.windows.opened(QString::fromLatin1(GetParam().screen)));
+  EXPECT_FALSE(fp.windows.openedModal(QString::fromLatin1(GetParam().screen)));
   EXPECT_EQ(fp.state.BSVTestPending, fp.state.TestKind == QLatin1String("BSV") ? -1 : 0);
   EXPECT_EQ(fp.state.UFOFTestPending, fp.state.TestKind == QLatin1String("UFF") ? -1 : 0);
 }

@@ -1,8 +1,9 @@
 // A test in progress belongs to its patient: with a run open, every way out of it from
 // the menus (the main menu's test buttons, the acuity button, Exit and the close box; a
-// test menu's New Patient, Old Patients, Exit and close box) asks first. No keeps the run
-// and its points; Yes closes the run's windows and stores nothing. A run whose patient
-// is replaced under it stores nothing when it ends and says so.
+// test menu's New Patient, Old Patients, Exit and close box; the window manager's close of
+// either menu) asks first. No keeps the run and its points; Yes closes the run's windows
+// and stores nothing. A run whose patient is replaced under it stores nothing when it ends
+// and says so.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "shell/leave_rules.h"
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
+#include "support/box_watch.h"
 #include "ufof_test/uff_screen.h"
 
 namespace evu::test {
@@ -148,10 +150,12 @@ class RunInProgress : public ExaminationFixture {
         {"main: exit button", mainButton("Command3D4")},
         {"main: Exit entry", [](RunInProgress& f) { f.mainMenu()->menuEntry(QStringLiteral("Exit"))->trigger(); }},
         {"main: close box", [](RunInProgress& f) { f.mainMenu()->close(); }},
+        {"main: the window manager's close", [](RunInProgress& f) { closeThroughTheToolkit(f.mainMenu()); }},
         {"menu: New Patient", menuButton("&New Patient")},
         {"menu: Old Patients", menuButton("&Old Patients")},
         {"menu: Exit", menuButton("E&xit")},
         {"menu: close box", [m](RunInProgress& f) { f.p.windows.find(m)->close(); }},
+        {"menu: the window manager's close", [m](RunInProgress& f) { closeThroughTheToolkit(f.p.windows.find(m)); }},
     };
   }
 };

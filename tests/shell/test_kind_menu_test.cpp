@@ -344,7 +344,8 @@ TEST_F(TestKindMenuTest, NewPatientToTheFirstTestThroughTheRealWindows) {
   tt->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("JS"));
   click(tt, "Command1");
   fp.app.runPosted();
-  EXPECT_TRUE(fp.windows.openedModal(QStringLiteral("TestRtN")));
+  EXPECT_TRUE(fp.windows.opened(QStringLiteral("TestRtN")));
+  EXPECT_FALSE(fp.windows.openedModal(QStringLiteral("TestRtN")));
   EXPECT_EQ(fp.state.TestCount, 1);
   EXPECT_EQ(fp.state.TestFileName, QStringLiteral("77001.evu"));
   EXPECT_FALSE(entry(menu, "Command3D2")->isEnabled());

@@ -333,7 +333,8 @@ TEST_F(UffFlows, FromTheMenuThroughTheTestDataToAFinishedTest) {
   click(td->findChild<QPushButton*>("Command1"));
   settle();
   ASSERT_NE(screen(), nullptr);
-  EXPECT_TRUE(p.windows.openedModal(QStringLiteral("uffTestD")));
+  EXPECT_TRUE(p.windows.opened(QStringLiteral("uffTestD")));
+  EXPECT_FALSE(p.windows.openedModal(QStringLiteral("uffTestD")));
   EXPECT_EQ(s.IPDMm, 62);
   EXPECT_EQ(s.UFOFTestPending, -1);
 
