@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -320,6 +321,57 @@ TEST_F(TestScreens, EachOneEyeViewCoversTheProgramsMonitorWithItsButtonsOnIt) {
     ASSERT_TRUE(coversTheProgramsMonitor(screen, "the left eye's chart screen"));
   }
   for (const BoxPlaces::Seen& b : boxes.seen()) EXPECT_TRUE(onTheProgramsMonitor(b, x));
+}
+
+// The window manager's close of the test menu (its close box, Alt+F4, `wmctrl -c`) while the
+// chart test runs on its screen: the menu asks first, the question standing where the
+// examiner sees it, over the full-screen test screen; No leaves the test running on its
+// screen with its point, and the menu open.
+TEST_F(TestScreens, TheWindowManagersCloseOfTheTestMenuAsksFirstAndNoKeepsTheRun) {
+  ProgramFolder folder(true);
+  ASSERT_NO_FATAL_FAILURE(start(folder));
+  QWidget* w = nullptr;
+  {
+    BoxPlaces boxes(x);
+    ASSERT_NO_FATAL_FAILURE(startChartTest(w));
+  }
+  auto* screen = qobject_cast<ChartTestScreen*>(w);
+  ASSERT_NE(screen, nullptr);
+  QTest::keyClick(screen->windowHandle(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&]() { return screen->run().pointCount() == 1; }));
+  QPointer<QWidget> menu = shownWindow("mainA");
+  ASSERT_TRUE(menu);
+
+  // The question, looked at once it has settled, then answered No.
+  QString asked;
+  double shown = 0;
+  bool busy = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&]() {
+    QMessageBox* box = shownBox();
+    if (busy || !box || !asked.isEmpty()) return;
+    busy = true;
+    QPointer<QMessageBox> alive(box);
+    const std::optional<XFrame> at = settled(x, box);
+    if (alive) {
+      asked = alive->windowTitle() + QStringLiteral(": ") + alive->text();
+      shown = at ? shownOnScreen(x, alive) : 0;
+      alive->button(QMessageBox::No)->click();
+    }
+    busy = false;
+  });
+  look.start(30);
+  x.askToClose(menu->winId());
+  EXPECT_TRUE(waitUntil([&]() { return !asked.isEmpty() && !shownBox(); }))
+      << "the window manager's close of the test menu asked nothing";
+  look.stop();
+  EXPECT_EQ(asked, QStringLiteral("EVU - PEM: Are you sure you want to cancel testing"));
+  EXPECT_GT(shown, 0.95) << "the share of the question the screen showed";
+  ASSERT_EQ(find("TestRtN"), screen);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(screen->run().pointCount(), 1);
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->isVisible());
 }
 
 // The acuity test: the gray screen covers the program's monitor whole and the gratings
