@@ -216,15 +216,12 @@ void ResultList::PrintTest(std::function<void()> afterPrinted) {
   }
   if (printing_) return;
   printing_ = true;
-  cmdPrint_->hide();
-  exitButton_->hide();
-  ctx().app->processEvents();
   QPointer<ResultList> self(this);
-  requestPrintReporting(ctx(), this, QStringLiteral("PLTF"), [self, afterPrinted](bool printed) {
+  // The page shows the list and its boxes, without the buttons.
+  const QList<QWidget*> offPage{cmdPrint_, exitButton_};
+  requestPrintReporting(ctx(), this, QStringLiteral("PLTF"), offPage, [self, afterPrinted](bool printed) {
     if (!self) return;
     self->printing_ = false;
-    self->cmdPrint_->show();
-    self->exitButton_->show();
     // The keyboard back from the print window (with no window manager no one else gives
     // it back).
     self->activateWindow();

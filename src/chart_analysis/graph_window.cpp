@@ -252,11 +252,6 @@ void GraphWindow::setNavigationVisible(bool visible) {
   compare_->setVisible(visible);
 }
 
-void GraphWindow::setPrintingControlsVisible(bool visible) {
-  setNavigationVisible(visible && state().TestCount > 3);
-  for (QWidget* w : std::initializer_list<QWidget*>{print_, pointsSwitch_, cancel_}) w->setVisible(visible);
-}
-
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
   switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -331,13 +326,11 @@ void GraphWindow::compareTwoTests() {
 
 void GraphWindow::printGraphs() {
   // The page shows the charts, their captions, the labels and the logo only.
-  setPrintingControlsVisible(false);
   QPointer<GraphWindow> self(this);
   // The print layer names this window by the kind "PEMG" while it prints and gives the
-  // shared TestKind its earlier value back before the controls come back.
-  requestPrint(ctx(), this, QStringLiteral("PEMG"), [self]() {
+  // shared TestKind its earlier value back before the window goes on.
+  requestPrint(ctx(), this, QStringLiteral("PEMG"), {up_, down_, compare_, print_, pointsSwitch_, cancel_}, [self]() {
     if (!self) return;
-    self->setPrintingControlsVisible(true);
     self->cancel_->setFocus();
   });
 }

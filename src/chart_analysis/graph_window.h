@@ -53,7 +53,6 @@ class GraphWindow : public Form {
   void reloadInPlace();
   void fillChart(QChartView* view, const GraphChart& data);
   void setNavigationVisible(bool visible);
-  void setPrintingControlsVisible(bool visible);
 
   GraphTables tables_;
   int shownCount_ = 3;

@@ -161,19 +161,12 @@ void ResultsFrame::takeKeysFrom(std::initializer_list<QWidget*> more) {
 
 // ---- printing ----
 
-void ResultsFrame::setPrintingControlsVisible(bool visible) {
-  exit_->setVisible(visible);
-  for (QWidget* w : hiddenOnPage_) w->setVisible(visible);
-  hint_->setVisible(visible);
-}
-
 void ResultsFrame::printAs(const QString& kind) {
-  setPrintingControlsVisible(false);
-  ctx().app->processEvents();
+  QList<QWidget*> offPage{exit_, hint_};
+  for (QWidget* w : hiddenOnPage_) offPage << w;
   QPointer<ResultsFrame> self(this);
-  requestPrint(ctx(), this, kind, [self]() {
+  requestPrint(ctx(), this, kind, offPage, [self]() {
     if (!self) return;
-    self->setPrintingControlsVisible(true);
     if (self->rules_.focusAfterPrint) self->exit_->setFocus();
     if (self->rules_.settleAfterPrint) self->ctx().app->processEvents();
   });

@@ -125,7 +125,7 @@ class ResultsFrame : public Form {
   void hiddenOnPage(std::initializer_list<QWidget*> more) { hiddenOnPage_.assign(more); }
 
   // F9: the window printed as `kind` (see requestPrint), without its exit button, the
-  // help hint and what hiddenOnPage named; they come back once the print window has gone.
+  // help hint and what hiddenOnPage named; they come back as the print window closes.
   void printAs(const QString& kind);
 
   // Leaving: the save question of the window's commands, then leave() when the window
@@ -159,7 +159,6 @@ class ResultsFrame : public Form {
  private:
   bool isCommandKey(int key) const;
   void noteChanged(QPlainTextEdit* box);
-  void setPrintingControlsVisible(bool visible);
 
   Rules rules_;
   QPushButton* exit_ = nullptr;

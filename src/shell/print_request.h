@@ -1,22 +1,29 @@
 #pragma once
 // How a result window asks for a print.
 //
-//   requestPrint(ctx, this, QStringLiteral("Quor"), [this] { showControlsAgain(); });
+//   requestPrint(ctx, this, QStringLiteral("Quor"), {exitButton, helpLabel}, [this] { exitButton->setFocus(); });
 //
-// The caller first hides what must not be on paper (exit and help buttons, the
-// "Press F1 For Help" label...) and lets pending events run (ctx.app->processEvents()).
-// requestPrint then opens the print window "SPrinter" modally and returns at once; the
-// print window captures `window` itself (never the screen area it covers), so the
-// window must stay open and drawn until `whenClosed` runs. `whenClosed` runs once the
-// print window has gone, whatever happened in it (printed, failed, cancelled): show the
-// hidden controls again there.
+// requestPrint hides those of the window's controls named in `offPage` (exit and help
+// buttons, the "Press F1 For Help" label...) that are shown, lets pending events run, then
+// opens the print window "SPrinter" modally and returns at once; the print window
+// captures `window` itself (never the screen area it covers), so the window must stay open
+// and drawn until `whenClosed` runs.
+//
+// The hidden controls show again as soon as the print window closes, whatever happened in
+// it (printed, failed, cancelled): the print window's word on the print ("Done Printing
+// Test...", or why nothing was printed) then waits over the window as it was, not over the
+// bare page. Putting the window back waits for nothing; what the caller does after the
+// print does: `whenClosed` runs once the print window has gone, which is after that word
+// has been answered.
 //
 // `kind` says what is printed and on which page: "Quor", "Velmo", "Torsion", "BSV",
 // "UFF" (the results windows), "PEMG" (the muscle graphs), all landscape, and "PLTF"
 // (the acuity list), portrait. The shared TestKind holds `kind` while the print window
 // is open and gets its earlier value back before `whenClosed` runs, so printing the
 // graphs or the acuity list never leaves "PEMG" or "PLTF" behind. Any other kind, or no
-// window, prints nothing: the examiner is told, and `whenClosed` runs at once.
+// window, prints nothing and hides nothing: the examiner is told, and `whenClosed` runs at
+// once.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -26,12 +33,12 @@ class QWidget;
 
 namespace evu {
 
-void requestPrint(AppContext& ctx, QWidget* window, const QString& kind,
+void requestPrint(AppContext& ctx, QWidget* window, const QString& kind, const QList<QWidget*>& offPage = {},
                   std::function<void()> whenClosed = {});
 
 // The same, telling `whenClosed` whether a page went to the printer (false when the
 // print window was cancelled, the print failed, or nothing could be printed).
-void requestPrintReporting(AppContext& ctx, QWidget* window, const QString& kind,
+void requestPrintReporting(AppContext& ctx, QWidget* window, const QString& kind, const QList<QWidget*>& offPage,
                            std::function<void(bool printed)> whenClosed);
 
 }  // namespace evu

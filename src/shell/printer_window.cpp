@@ -189,6 +189,15 @@ void SPrinter::keyPressEvent(QKeyEvent* event) {
   Form::keyPressEvent(event);
 }
 
+bool SPrinter::event(QEvent* event) {
+  const bool handled = Form::event(event);
+  if (event->type() == QEvent::Close && event->isAccepted() && !closedTold_) {
+    closedTold_ = true;
+    emit closed();
+  }
+  return handled;
+}
+
 void SPrinter::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   centreOnScreen();
@@ -270,7 +279,9 @@ void SPrinter::PrForm() {
   HiddenPict_ = QImage();
 
   if (sent) emit pagePrinted();
-  // The window may go at the next turn of the event loop: only locals from here on.
+  // The window may go at the next turn of the event loop: only locals from here on. Its
+  // close puts the printed window back as it was (closed(), requestPrint), so that the word
+  // on the print below waits over the whole window.
   close();
   c.app->processEvents();
   if (sent) {

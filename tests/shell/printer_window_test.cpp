@@ -262,7 +262,7 @@ TEST(PrintRequest, OpensThePrintWindowModalAndGivesTestKindBack) {
   p.state.TestKind = QStringLiteral("Quor");
   ResultWindow graphs;
   int closed = 0;
-  requestPrint(p.ctx, &graphs, QStringLiteral("PEMG"), [&] { ++closed; });
+  requestPrint(p.ctx, &graphs, QStringLiteral("PEMG"), {}, [&] { ++closed; });
   EXPECT_TRUE(p.windows.openedModal(QStringLiteral("SPrinter")));
   EXPECT_EQ(p.state.TestKind, QStringLiteral("PEMG"));
   EXPECT_EQ(closed, 0);
@@ -272,12 +272,66 @@ TEST(PrintRequest, OpensThePrintWindowModalAndGivesTestKindBack) {
 
   // An unknown kind or no window: said so, nothing opened, the caller goes on.
   p.windows.clear();
-  requestPrint(p.ctx, &graphs, QStringLiteral("Diagnose"), [&] { ++closed; });
-  requestPrint(p.ctx, nullptr, QStringLiteral("Quor"), [&] { ++closed; });
+  requestPrint(p.ctx, &graphs, QStringLiteral("Diagnose"), {}, [&] { ++closed; });
+  requestPrint(p.ctx, nullptr, QStringLiteral("Quor"), {}, [&] { ++closed; });
   EXPECT_FALSE(p.windows.opened(QStringLiteral("SPrinter")));
   EXPECT_EQ(closed, 3);
   EXPECT_EQ(p.dialogs.shown().size(), 2);
   EXPECT_EQ(p.state.TestKind, QStringLiteral("Quor"));
+}
+
+// The controls a print keeps off the page: those shown are hidden while the print window
+// is up, and are back as soon as it closes, before its word on the print, however the
+// print ends; one that was hidden already stays hidden.
+TEST(PrintRequest, ControlsOffThePageAreBackBeforeTheWordOnThePrint) {
+  struct Case {
+    const char* label;
+    const char* press;  // the print window's button
+    bool fails;
+    const char* word;  // the box after it, if any
+  };
+  const Case cases[] = {
+      {"a page printed", "cmdPrint", false, "Done Printing Test..."},
+      {"a print that failed", "cmdPrint", true, "The test was not printed.\r\nOut of paper."},
+      {"the print window cancelled", "Command1", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform p;
+    WindowFactoryTable table;
+    registerPrintAndHelpWindows(table);
+    p.windows.useRealWindows(p.ctx, table);
+    ResultWindow result;
+    auto* exit = new QPushButton(QStringLiteral("Exit"), &result);
+    auto* hint = new QLabel(QStringLiteral("Press F1 For Help"), &result);
+    auto* spare = new QPushButton(QStringLiteral("Spare"), &result);
+    spare->hide();
+    result.show();
+    const auto putBack = [&]() { return exit->isVisible() && hint->isVisible() && !spare->isVisible(); };
+
+    int closed = 0;
+    requestPrint(p.ctx, &result, QStringLiteral("Quor"), {exit, hint, spare}, [&] { ++closed; });
+    auto* window = qobject_cast<SPrinter*>(p.ctx.windows->find(QStringLiteral("SPrinter")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(exit->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(spare->isVisible());
+    window->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+    if (c.fails) p.printers.failNextPrint = QStringLiteral("Out of paper.");
+    QStringList words;
+    p.dialogs.whileOpen = [&](const evu::test::FakeDialogs::Shown& box) {
+      words << box.text();
+      EXPECT_TRUE(putBack()) << "under " << qPrintable(box.text());
+    };
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(c.press)), Qt::LeftButton);
+    EXPECT_TRUE(putBack());
+    EXPECT_EQ(words, c.word ? QStringList{QString::fromLatin1(c.word)} : QStringList());
+    EXPECT_EQ(closed, 0);  // the caller goes on once the print window has gone
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(putBack());
+  }
 }
 
 namespace {
@@ -306,7 +360,7 @@ TEST(PrintRequest, PrintingAWindowToPdfGivesOnePageHoldingItsPicture) {
   result.show();
   p.state.TestKind = QStringLiteral("Torsion");
   bool back = false;
-  requestPrint(p.ctx, &result, QStringLiteral("PEMG"), [&] { back = true; });
+  requestPrint(p.ctx, &result, QStringLiteral("PEMG"), {}, [&] { back = true; });
   auto* window = qobject_cast<SPrinter*>(p.ctx.windows->find(QStringLiteral("SPrinter")));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
