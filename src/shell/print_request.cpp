@@ -13,7 +13,7 @@ namespace evu {
 namespace {
 
 // The controls a print keeps off the page: those that were shown are hidden, and shown
-// again once, by the first of the print window's close and the end of the request.
+// again once.
 class OffPage {
  public:
   explicit OffPage(const QList<QWidget*>& controls) {
@@ -30,6 +30,25 @@ class OffPage {
 
  private:
   QList<QPointer<QWidget>> hidden_;
+};
+
+// One print asked for, ended once: by the answer to the print window's word on the print,
+// or, for a print window left without a print (or one that never opened), once it has gone.
+struct PendingPrint {
+  PendingPrint(const QList<QWidget*>& controls, QString kind, std::function<void()> fn)
+      : offPage(controls), savedKind(std::move(kind)), whenClosed(std::move(fn)) {}
+  void end(AppContext& ctx) {
+    if (ended) return;
+    ended = true;
+    offPage.showAgain();
+    ctx.state->TestKind = savedKind;
+    if (whenClosed) whenClosed();
+  }
+
+  OffPage offPage;
+  QString savedKind;
+  std::function<void()> whenClosed;
+  bool ended = false;
 };
 
 }  // namespace
@@ -52,21 +71,16 @@ void requestPrint(AppContext& ctx, QWidget* window, const QString& kind, const Q
     if (whenClosed) whenClosed();
     return;
   }
-  auto hidden = std::make_shared<OffPage>(offPage);
+  auto print = std::make_shared<PendingPrint>(offPage, ctx.state->TestKind, std::move(whenClosed));
   // The window is captured as it is drawn: without the hidden controls.
   ctx.app->processEvents();
-  const QString savedKind = ctx.state->TestKind;
   ctx.state->TestKind = kind;
   AppContext* c = &ctx;
-  ctx.windows->open(QStringLiteral("SPrinter"), ShowMode::Modal, [c, savedKind, whenClosed, hidden]() {
-    hidden->showAgain();  // a print window that never opened, or went without closing
-    c->state->TestKind = savedKind;
-    if (whenClosed) whenClosed();
-  });
+  ctx.windows->open(QStringLiteral("SPrinter"), ShowMode::Modal, [c, print]() { print->end(*c); });
   if (auto* printer = qobject_cast<SPrinter*>(ctx.windows->find(QStringLiteral("SPrinter")))) {
     printer->setTarget(window, kind);
-    // The window is put back as the print window closes, before its word on the print.
-    QObject::connect(printer, &SPrinter::closed, printer, [hidden]() { hidden->showAgain(); });
+    QObject::connect(printer, &SPrinter::printOver, printer, [print]() { print->offPage.showAgain(); });
+    QObject::connect(printer, &SPrinter::wordAnswered, printer, [c, print]() { print->end(*c); });
   }
 }
 

@@ -9,12 +9,12 @@
 // captures `window` itself (never the screen area it covers), so the window must stay open
 // and drawn until `whenClosed` runs.
 //
-// The hidden controls show again as soon as the print window closes, whatever happened in
-// it (printed, failed, cancelled): the print window's word on the print ("Done Printing
-// Test...", or why nothing was printed) then waits over the window as it was, not over the
-// bare page. Putting the window back waits for nothing; what the caller does after the
-// print does: `whenClosed` runs once the print window has gone, which is after that word
-// has been answered.
+// Once a print is over, sent or not, the hidden controls show again before the print
+// window's word on it ("Done Printing Test...", or why nothing was printed), which then
+// waits over the window as it was, not over the bare page; `whenClosed` runs as soon as
+// that word is answered, so that the window's controls and the caller's own state are
+// back together. A print window left without a print (Cancel, Escape, its close box) says
+// nothing: the controls come back, and `whenClosed` runs, once it has gone.
 //
 // `kind` says what is printed and on which page: "Quor", "Velmo", "Torsion", "BSV",
 // "UFF" (the results windows), "PEMG" (the muscle graphs), all landscape, and "PLTF"

@@ -189,15 +189,6 @@ void SPrinter::keyPressEvent(QKeyEvent* event) {
   Form::keyPressEvent(event);
 }
 
-bool SPrinter::event(QEvent* event) {
-  const bool handled = Form::event(event);
-  if (event->type() == QEvent::Close && event->isAccepted() && !closedTold_) {
-    closedTold_ = true;
-    emit closed();
-  }
-  return handled;
-}
-
 void SPrinter::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   centreOnScreen();
@@ -279,10 +270,13 @@ void SPrinter::PrForm() {
   HiddenPict_ = QImage();
 
   if (sent) emit pagePrinted();
-  // The window may go at the next turn of the event loop: only locals from here on. Its
-  // close puts the printed window back as it was (closed(), requestPrint), so that the word
-  // on the print below waits over the whole window.
+  // The window may go at the next turn of the event loop: only locals from here on, and
+  // the signals through a guard. Whoever asked for the print puts the printed window back
+  // as it was once it is over (requestPrint), so that the word on the print waits over the
+  // whole window, and goes on as soon as that word is answered.
+  const QPointer<SPrinter> self(this);
   close();
+  if (self) emit self->printOver();
   c.app->processEvents();
   if (sent) {
     c.dialogs->notice(QStringLiteral("Done Printing Test..."));
@@ -290,6 +284,7 @@ void SPrinter::PrForm() {
     c.dialogs->message({QStringLiteral("The test was not printed.") + lineBreak + why, QString(), MsgButtons::Ok,
                         MsgIcon::Exclamation});
   }
+  if (self) emit self->wordAnswered();
 }
 
 }  // namespace evu

@@ -42,12 +42,13 @@ class SPrinter : public Form {
  signals:
   // A page went to the printer (emitted before the print window closes).
   void pagePrinted();
-  // The print window's close was accepted, however it was asked (Cancel, Escape, its
-  // close box, the end of a print): emitted once, before its word on the print.
-  void closed();
+  // PrForm's print is over, sent or not, and the print window has closed; its word on the
+  // print comes next.
+  void printOver();
+  // That word has been answered: whoever asked for the print may go on.
+  void wordAnswered();
 
  protected:
-  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,7 +81,6 @@ class SPrinter : public Form {
   bool selectionJustChanged_ = false;
   bool pressChangedSelection_ = false;
   bool choosingByKey_ = false;
-  bool closedTold_ = false;
 };
 
 }  // namespace evu

@@ -32,13 +32,15 @@ struct PrintSeen {
   QString word;         // the box that came after Print
   QStringList missing;  // controls shown before the print and not while the word waited
   bool windowShown = false;
+  QStringList missingAfter;  // the same, at once after the word was answered
 };
 
 // `window` printed through the real print window that `ask` opens: the PDF entry chosen and
 // Print pressed, a print that fails with "Out of paper." when `fails`. The word on the print
-// comes in the program's own box, looked at from its loop and answered OK there.
+// comes in the program's own box, looked at from its loop and answered OK there;
+// `afterTheWord` runs at once after that answer, before anything else of the program.
 PrintSeen printHoldingTheWord(FakePlatform& p, QWidget* window, bool fails, const std::function<void()>& ask,
-                              const std::function<void()>& settle) {
+                              const std::function<void()>& settle, const std::function<void()>& afterTheWord) {
   PrintSeen seen;
   QList<QPointer<QWidget>> shown;
   QStringList names;
@@ -76,6 +78,9 @@ PrintSeen printHoldingTheWord(FakePlatform& p, QWidget* window, bool fails, cons
       box->button(QMessageBox::Ok)->click();
     }});
     printer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+    for (int i = 0; i < shown.size(); ++i)
+      if (!shown[i] || !shown[i]->isVisible()) seen.missingAfter << names[i];
+    if (afterTheWord) afterTheWord();
     settle();
   }
   p.ctx.dialogs = &p.dialogs;
@@ -85,17 +90,21 @@ PrintSeen printHoldingTheWord(FakePlatform& p, QWidget* window, bool fails, cons
 
 // Both outcomes of a print from `window`: a page printed, then a print that failed. Each
 // time the controls kept off the page (all of `mustLeave` among them) are back under the
-// word on the print, and stay.
+// word on the print, and stay; `afterTheWord(fails)` runs at once after the word.
 void expectBothPrintsPutTheWindowBack(FakePlatform& p, QWidget* window, const QStringList& mustLeave,
-                                      const std::function<void()>& ask, const std::function<void()>& settle) {
+                                      const std::function<void()>& ask, const std::function<void()>& settle,
+                                      const std::function<void(bool fails)>& afterTheWord = {}) {
   for (const bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "a print that failed" : "a page printed");
     const int pagesBefore = p.printers.pages.size();
-    const PrintSeen seen = printHoldingTheWord(p, window, fails, ask, settle);
+    const PrintSeen seen = printHoldingTheWord(p, window, fails, ask, settle, [&]() {
+      if (afterTheWord) afterTheWord(fails);
+    });
     for (const QString& name : mustLeave) EXPECT_TRUE(seen.offPage.contains(name)) << qPrintable(name);
     EXPECT_EQ(seen.word, fails ? kNotPrinted : kDone);
     EXPECT_TRUE(seen.windowShown);
     EXPECT_EQ(seen.missing, QStringList()) << "not back under the word on the print";
+    EXPECT_EQ(seen.missingAfter, QStringList()) << "not back once the word on the print was answered";
     EXPECT_EQ(p.printers.pages.size(), pagesBefore + (fails ? 0 : 1));
     for (const QString& name : seen.offPage) {
       bool back = false;
@@ -197,10 +206,47 @@ TEST_F(PrintFromTheAcuityList, TheWordOnThePrintWaitsOverTheListAsItWas) {
   const char* const data[] = {"Baby Example", "01-02-2025", "B123", "Dr Who", "13-12-2026"};
   for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
   const QStringList buttons{controlName(list->printButton()), controlName(list->exitButton())};
+  // The list goes on as soon as the word on the print is answered: a page printed counts
+  // at once.
   expectBothPrintsPutTheWindowBack(
-      p, list, buttons, [list]() { list->printButton()->click(); }, [this]() { settle(); });
+      p, list, buttons, [list]() { list->printButton()->click(); }, [this]() { settle(); },
+      [list](bool fails) {
+        if (!fails) {
+          EXPECT_TRUE(list->listPrinted());
+        }
+      });
   EXPECT_EQ(p.windows.find(QStringLiteral("VAList")), list);
   EXPECT_TRUE(list->listPrinted());
+}
+
+// A print window left without a print gives the list's buttons back only as the list is
+// ready for them: Exit, pressed as soon as it is back, leaves with the list's questions.
+TEST_F(PrintFromTheAcuityList, ItsExitWorksAsSoonAsItIsBackFromACancelledPrint) {
+  ASSERT_NO_FATAL_FAILURE(startRun());
+  for (int i = 0; i < 33 && grating(); ++i)
+    key(p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+  settle();
+  auto* list = qobject_cast<ResultList*>(p.windows.find(QStringLiteral("VAList")));
+  ASSERT_NE(list, nullptr);
+  const char* const data[] = {"Baby Example", "01-02-2025", "B123", "Dr Who", "13-12-2026"};
+  for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
+  list->printButton()->click();
+  settle();
+  QWidget* printer = p.windows.find(QStringLiteral("SPrinter"));
+  ASSERT_NE(printer, nullptr);
+  ASSERT_FALSE(list->exitButton()->isVisible());
+  printer->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  // One turn of the event loop at a time, until Exit is back.
+  for (int i = 0; i < 10 && !list->exitButton()->isVisible(); ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  ASSERT_TRUE(list->exitButton()->isVisible());
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Cancel);
+  list->exitButton()->click();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{QStringLiteral("Would you like to print this test, if not data will be lost ")});
+  EXPECT_EQ(p.windows.find(QStringLiteral("VAList")), list);
 }
 
 }  // namespace

@@ -281,8 +281,10 @@ TEST(PrintRequest, OpensThePrintWindowModalAndGivesTestKindBack) {
 }
 
 // The controls a print keeps off the page: those shown are hidden while the print window
-// is up, and are back as soon as it closes, before its word on the print, however the
-// print ends; one that was hidden already stays hidden.
+// is up. Once a print is over, sent or not, they are back before the print window's word
+// on it, and the caller goes on as soon as that word is answered; a print window left
+// without a print gives them back, and the caller goes on, once it has gone. A control that
+// was hidden already stays hidden.
 TEST(PrintRequest, ControlsOffThePageAreBackBeforeTheWordOnThePrint) {
   struct Case {
     const char* label;
@@ -310,6 +312,14 @@ TEST(PrintRequest, ControlsOffThePageAreBackBeforeTheWordOnThePrint) {
     const auto putBack = [&]() { return exit->isVisible() && hint->isVisible() && !spare->isVisible(); };
 
     int closed = 0;
+    QStringList words;
+    p.dialogs.whileOpen = [&](const evu::test::FakeDialogs::Shown& box) {
+      words << box.text();
+      EXPECT_TRUE(putBack()) << "under " << qPrintable(box.text());
+      EXPECT_EQ(closed, 0) << "under " << qPrintable(box.text());
+      EXPECT_EQ(p.state.TestKind, QStringLiteral("Quor"));
+    };
+    p.state.TestKind = QStringLiteral("Torsion");
     requestPrint(p.ctx, &result, QStringLiteral("Quor"), {exit, hint, spare}, [&] { ++closed; });
     auto* window = qobject_cast<SPrinter*>(p.ctx.windows->find(QStringLiteral("SPrinter")));
     ASSERT_NE(window, nullptr);
@@ -318,19 +328,18 @@ TEST(PrintRequest, ControlsOffThePageAreBackBeforeTheWordOnThePrint) {
     EXPECT_FALSE(spare->isVisible());
     window->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
     if (c.fails) p.printers.failNextPrint = QStringLiteral("Out of paper.");
-    QStringList words;
-    p.dialogs.whileOpen = [&](const evu::test::FakeDialogs::Shown& box) {
-      words << box.text();
-      EXPECT_TRUE(putBack()) << "under " << qPrintable(box.text());
-    };
     QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(c.press)), Qt::LeftButton);
-    EXPECT_TRUE(putBack());
     EXPECT_EQ(words, c.word ? QStringList{QString::fromLatin1(c.word)} : QStringList());
-    EXPECT_EQ(closed, 0);  // the caller goes on once the print window has gone
+    EXPECT_EQ(closed, c.word ? 1 : 0);
+    if (c.word) {
+      EXPECT_TRUE(putBack());
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    EXPECT_EQ(p.ctx.windows->find(QStringLiteral("SPrinter")), nullptr);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(putBack());
+    EXPECT_EQ(p.state.TestKind, QStringLiteral("Torsion"));
   }
 }
 
