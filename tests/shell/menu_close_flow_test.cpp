@@ -131,7 +131,7 @@ TEST_P(MenuClosedUnderARun, AsksFirstNoKeepsTheRunAndYesCancelsItAsTheMenuLeaves
   // No: the menu stays, and so does the run with its points.
   {
     BoxWatcher watch({answer(QMessageBox::No)});
-    EXPECT_FALSE(closeThroughTheToolkit(menu));
+    EXPECT_FALSE(closeFromTheWindowSystem(menu));
     settle();
   }
   EXPECT_EQ(asked, question);
@@ -146,7 +146,7 @@ TEST_P(MenuClosedUnderARun, AsksFirstNoKeepsTheRunAndYesCancelsItAsTheMenuLeaves
   asked.clear();
   {
     BoxWatcher watch({answer(QMessageBox::Yes)});
-    EXPECT_TRUE(closeThroughTheToolkit(menu));
+    EXPECT_TRUE(closeFromTheWindowSystem(menu));
     settle();
   }
   EXPECT_EQ(asked, question);

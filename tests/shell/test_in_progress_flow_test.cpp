@@ -150,12 +150,12 @@ class RunInProgress : public ExaminationFixture {
         {"main: exit button", mainButton("Command3D4")},
         {"main: Exit entry", [](RunInProgress& f) { f.mainMenu()->menuEntry(QStringLiteral("Exit"))->trigger(); }},
         {"main: close box", [](RunInProgress& f) { f.mainMenu()->close(); }},
-        {"main: the window manager's close", [](RunInProgress& f) { closeThroughTheToolkit(f.mainMenu()); }},
+        {"main: the window manager's close", [](RunInProgress& f) { closeFromTheWindowSystem(f.mainMenu()); }},
         {"menu: New Patient", menuButton("&New Patient")},
         {"menu: Old Patients", menuButton("&Old Patients")},
         {"menu: Exit", menuButton("E&xit")},
         {"menu: close box", [m](RunInProgress& f) { f.p.windows.find(m)->close(); }},
-        {"menu: the window manager's close", [m](RunInProgress& f) { closeThroughTheToolkit(f.p.windows.find(m)); }},
+        {"menu: the window manager's close", [m](RunInProgress& f) { closeFromTheWindowSystem(f.p.windows.find(m)); }},
     };
   }
 };

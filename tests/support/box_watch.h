@@ -110,7 +110,4 @@ inline void typeAtOnce(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods 
   W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyRelease, key, mods, text);
 }
 
-  return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
-}
-
 }  // namespace evu::test
