@@ -188,6 +188,8 @@ FieldTestScreen::FieldTestScreen(AppContext& ctx, FieldScreenKind kind, RunFacto
                      [this]() { syncNotices(); }});
 
   coverScreen();
+  // Its boxes are drawn on it: they take the keys typed ahead while it comes up.
+  setProperty(kHostsBoxesProperty, true);
   layoutCourt();
   command1_->setFocus(Qt::OtherFocusReason);
 }

@@ -116,6 +116,8 @@ ChartTestScreen::ChartTestScreen(AppContext& ctx, ChartEye eye)
   applyScheme();
 
   coverScreen();
+  // Its boxes are drawn on it: they take the keys typed ahead while it comes up.
+  setProperty(kHostsBoxesProperty, true);
 
   run_.moveBall(kBallStartX, kBallStartY);
 

@@ -162,6 +162,8 @@ RadialScreen::RadialScreen(AppContext& ctx) : Form(ctx, windowName()), run_(*ctx
   showReadouts(true);
 
   coverScreen();
+  // Its boxes are drawn on it: they take the keys typed ahead while it comes up.
+  setProperty(kHostsBoxesProperty, true);
 
   timerId_ = ctx.clock->every(kWheelTimerMs, [this]() { onTimer(); });
 }

@@ -77,7 +77,6 @@ struct HeldKey {
 // The key being handed back to the toolkit: it passes the gate once.
 struct Replaying {
   int key;
-  Qt::KeyboardModifiers modifiers;
   bool release;
 };
 
@@ -252,7 +251,8 @@ QWindow* keyTarget(const HeldKey& k) {
 void drain() {
   State& s = st();
   s.drainPosted = false;
-  while (!s.heldKeys.empty()) {
+  // The keys waiting now, at most: one that came back would wait its turn, not go round.
+  for (std::size_t n = s.heldKeys.size(); n > 0 && !s.heldKeys.empty(); --n) {
     const bool overdue = s.clock.elapsed() - s.heldKeys.front().typedAt >= kLongestKeyWaitMs;
     if (!overdue && keysMustWait()) {
       // Looked at again shortly; the toolkit's own events (a window given the keyboard, a box
@@ -269,14 +269,15 @@ void drain() {
     s.heldKeys.pop_front();
     QWindow* to = keyTarget(k);
     if (!to) continue;
-    const Replaying r{k.key, k.modifiers, k.type == QEvent::KeyRelease};
+    const Replaying r{k.key, k.type == QEvent::KeyRelease};
     const Replaying* before = std::exchange(s.replaying, &r);
     const bool wasHandingOn = std::exchange(s.handingOn, true);
     qt_handleKeyEvent(to, k.type, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
     s.handingOn = wasHandingOn;
     s.replaying = before;
   }
-  if (s.recheck) s.recheck->stop();
+  if (!s.heldKeys.empty()) scheduleDrain();
+  else if (s.recheck) s.recheck->stop();
 }
 
 void scheduleDrain() {
@@ -290,8 +291,10 @@ void scheduleDrain() {
 bool holdKey(QWindow* win, QKeyEvent* k) {
   State& s = st();
   const QEvent::Type t = k->type();
-  if (s.replaying && s.replaying->key == k->key() && s.replaying->modifiers == k->modifiers() &&
-      s.replaying->release == (t == QEvent::KeyRelease)) {
+  // The modifiers as the window system gave them: a modifier key's own event reports them
+  // otherwise, and handed back with those it would come out changed.
+  const Qt::KeyboardModifiers mods = k->QInputEvent::modifiers();
+  if (s.replaying && s.handingOn && s.replaying->key == k->key() && s.replaying->release == (t == QEvent::KeyRelease)) {
     // Handed back: it goes on, once.
     if (t != QEvent::ShortcutOverride) s.replaying = nullptr;
     return false;
@@ -319,7 +322,7 @@ bool holdKey(QWindow* win, QKeyEvent* k) {
     return true;
   }
   if (s.heldKeys.size() < kMostKeysWaiting)
-    s.heldKeys.push_back({win, t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+    s.heldKeys.push_back({win, t, k->key(), mods, k->text(), k->isAutoRepeat(),
                           static_cast<ushort>(k->count()), s.clock.elapsed()});
   scheduleDrain();
   return true;

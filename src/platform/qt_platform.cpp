@@ -219,7 +219,10 @@ class BoxOnWindow : public QWidget {
 template <class Box>
 int runBox(ScreenBox<Box>& box, const QString& title) {
   QPointer<QWidget> hadKeys = QApplication::focusWidget();
-  QPointer<QWidget> hadWindow = QApplication::activeWindow();
+  // The window the keyboard belongs to: one just shown that the window manager has yet to
+  // give it (a test screen's first notice), not the window that still has it.
+  QWidget* const coming = BoxWait::windowComingUp();
+  QPointer<QWidget> hadWindow = coming ? coming : QApplication::activeWindow();
   // A part of the window it is drawn on, which may go first (and take it along).
   QPointer<BoxOnWindow> drawnOn;
   if (QWidget* host = boxHost()) {

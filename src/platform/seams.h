@@ -41,9 +41,11 @@ inline constexpr const char* kApplicationTitle = "QUOR";
 // A window that covers the whole screen, its panels included, sets this property true while
 // the boxes opened over it are to be drawn on it, as parts of it, rather than as windows of
 // their own: some window managers put their panel back over a full-screen window as soon as
-// another window of the program is shown above it. Such a box answers its keys and clicks
-// as any box does, shuts out clicks on the rest of the window while it is up, and gives the
-// keyboard back when it is answered.
+// another window of the program is shown above it, and a box of its own would shut out the
+// window behind it before the window manager gave it the keyboard (the toolkit drops the keys
+// typed meanwhile), where a box drawn on the window takes them. Such a box answers its keys
+// and clicks as any box does, shuts out clicks on the rest of the window while it is up, and
+// gives the keyboard back when it is answered.
 inline constexpr const char* kHostsBoxesProperty = "hostsBoxes";
 
 class Dialogs {

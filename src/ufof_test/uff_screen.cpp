@@ -122,6 +122,8 @@ UffTestScreen::UffTestScreen(AppContext& ctx) : Form(ctx, windowName()), run_(ct
   run_.onTestEnded = [this]() { finishTest(); };
 
   coverScreen();
+  // Its boxes are drawn on it: they take the keys typed ahead while it comes up.
+  setProperty(kHostsBoxesProperty, true);
   layout();
   placeControlsForEye();
   if (s.BallCursorOn == -1) ChangeCursor();

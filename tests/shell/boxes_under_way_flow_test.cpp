@@ -173,8 +173,8 @@ TEST_F(BoxesUnderWay, NoWindowLeavesATimerBehind) {
 }
 
 // A close request from the window system on every window of the program while a box of one
-// of them waits: each window refuses it, the box goes on waiting and is answered as the
-// examiner answers it, and every window is still there.
+// of them waits (but the one it is drawn on): each window refuses it, the box goes on
+// waiting and is answered as the examiner answers it, and every window is still there.
 struct WindowWithABox {
   const char* label;
   std::function<void(BoxesUnderWay&)> reach;  // with the fake boxes, up to the window
@@ -295,6 +295,8 @@ TEST_P(EveryWindowWithABox, RefusesTheWindowSystemsCloseWhileItsBoxWaits) {
         for (const QPointer<Form>& w : shown) names << w->objectName();
         ASSERT_FALSE(shown.isEmpty());
         for (const QPointer<Form>& w : shown) {
+          // The close of the window the box is drawn on answers the box (BoxWaitTest).
+          if (w->isAncestorOf(box)) continue;
           EXPECT_FALSE(closeFromTheWindowSystem(w)) << qPrintable(w->objectName());
           p.clock.advance(100);
           settle();

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 namespace evu::test {
 
@@ -100,14 +102,28 @@ class BoxSeen : public QObject {
   std::function<void(QMessageBox*)> seen_;
 };
 
-// A key typed as the window system hands it to `window`, press and release, with nothing of
-// the program run in between or after (as keys typed quickly arrive before the program has
-// carried out what the first one asked).
+// A key typed as the window system hands it to `window`, with nothing of the program run in
+// between or after (as keys typed quickly arrive before the program has carried out what the
+// first one asked): the modifier keys pressed first and let go last, each event carrying the
+// modifiers held before it, as a keyboard sends them.
 inline void typeAtOnce(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                        const QString& text = QString()) {
   using W = QWindowSystemInterface;
+  const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {
+      {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}, {Qt::ShiftModifier, Qt::Key_Shift}};
+  Qt::KeyboardModifiers held;
+  for (const auto& [m, k] : modifierKeys)
+    if (mods & m) {
+      W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyPress, k, held);
+      held |= m;
+    }
   W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyPress, key, mods, text);
   W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyRelease, key, mods, text);
+  for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys); ++it)
+    if (held & it->first) {
+      W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyRelease, it->second, held);
+      held &= ~it->first;
+    }
 }
 
 }  // namespace evu::test
