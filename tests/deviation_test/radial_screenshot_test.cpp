@@ -1,14 +1,18 @@
-// Saves pictures of the deviation test screen, curved and circular grid, for the
-// documentation. Runs only when EVU_SCREENSHOT_DEVIATION names the folder to write into
+// Saves pictures of the deviation test screen, curved and circular grid, and its first
+// notice drawn on it, for the documentation. Runs only when EVU_SCREENSHOT_DEVIATION names the folder to write into
 // (under a real or virtual X display); otherwise skipped.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "deviation_test/radial_screen.h"
+#include "platform/qt_platform.h"
 #include "support/fake_platform.h"
 
 using namespace evu;
@@ -49,4 +53,36 @@ TEST(Screenshot, DeviationTestScreen) {
     const QString name = circular ? QStringLiteral("Radial9D_circular.png") : QStringLiteral("Radial9D_curved.png");
     ASSERT_TRUE(shot.save(QDir(folder).filePath(name)));
   }
+}
+
+// The screen's first notice, with the program's own boxes: drawn on the screen, looked at
+// while it waits, then answered.
+TEST(Screenshot, DeviationScreensFirstNotice) {
+  const QString folder = qEnvironmentVariable("EVU_SCREENSHOT_DEVIATION");
+  if (folder.isEmpty()) GTEST_SKIP() << "set EVU_SCREENSHOT_DEVIATION to the folder to write into";
+  FakePlatform p;
+  SharedState& s = p.state;
+  s.ScreenWidthPx = 1920;
+  s.ScreenHeightPx = 1080;
+  s.PdPerDeg = static_cast<float>(100.0 / 45.0);
+  s.TestCount = 1;
+  s.TestInfo.reset(1);
+  QtDialogs boxes(p.screen);
+  p.ctx.dialogs = &boxes;
+  RadialScreen w(p.ctx);
+  w.show();
+  bool saved = false;
+  QTimer looker;
+  QObject::connect(&looker, &QTimer::timeout, [&]() {
+    auto* box = w.findChild<QMessageBox*>();
+    if (!box || !box->isVisible()) return;
+    looker.stop();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    saved = w.grab().save(QDir(folder).filePath(QStringLiteral("Radial9D_notice.png")));
+    box->button(QMessageBox::Ok)->click();
+  });
+  looker.start(20);
+  p.app.runPosted();
+  EXPECT_TRUE(saved) << "the notice was not drawn on the screen";
+  p.ctx.dialogs = &p.dialogs;
 }
