@@ -39,12 +39,6 @@ const QRgb kSetupGray = qRgb(192, 192, 192);
   }
 }
 
-QString nameOf(const QWidget* w) {
-  if (!w) return QStringLiteral("(none)");
-  if (auto* b = qobject_cast<const QMessageBox*>(w)) return QStringLiteral("box \"%1\"").arg(b->text().left(40));
-  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
 // The window manager gave the keyboard to the widget's window, and there it is with the
 // widget (a part of a window takes the keys when it or a control in it has the focus).
 bool hasKeyboard(const QWidget* w) {
@@ -57,25 +51,6 @@ QString keyboardHolder() {
   const QWidget* f = QApplication::focusWidget();
   if (!QGuiApplication::focusWindow() || !f) return QStringLiteral("none of the program's windows");
   return QStringLiteral("%1 in %2").arg(nameOf(f), nameOf(f->window()));
-}
-
-// The screen's windows bottom to top, the program's by name, for the reports.
-QString stackText(const XFrames& x) {
-  std::map<unsigned long, QString> ours;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created)) ours[x.topLevelOf(w->winId())] = nameOf(w);
-  QStringList parts;
-  for (const XTopLevel& t : x.stackingOrder()) {
-    if (!t.viewable || t.inputOnly) continue;
-    const auto it = ours.find(t.id);
-    const QString who = it != ours.end() ? it->second : QStringLiteral("other \"%1\"").arg(t.name);
-    parts << who + QStringLiteral(" %1,%2 %3x%4")
-                       .arg(t.rect.x())
-                       .arg(t.rect.y())
-                       .arg(t.rect.width())
-                       .arg(t.rect.height());
-  }
-  return QStringLiteral("stacking, bottom to top: ") + parts.join(QStringLiteral(" | "));
 }
 
 // `upper` stands above `lower` in the X server's stacking order; or, drawn as a part of

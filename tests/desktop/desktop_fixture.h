@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/program.h"
@@ -161,6 +163,31 @@ struct ProgramFolder {
   QTemporaryDir dir;
 };
 
+// `count` complete chart tests held in the shared state, both eyes of each, as a loaded chart
+// file leaves them: small misses that grow towards the edges, a little more with each test.
+inline void holdCompleteChartTests(SharedState& s, int count) {
+  s.TestCount = count;
+  s.TestInfo.reset(count);
+  for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY}) a->redim({{{0, 24}, {0, count - 1}}});
+  for (int t = 0; t < count; ++t) {
+    s.TestInfo.Number[t] = QString::number(t + 1);
+    s.TestInfo.Date[t] = QStringLiteral("1%1 - 05 - 2026").arg(t);
+    s.TestInfo.Examiner[t] = QStringLiteral("Examiner %1").arg(t + 1);
+    s.TestInfo.Minutes[t] = QStringLiteral("1%1.25").arg(t);
+    for (int n = 0; n < 25; ++n) {
+      const float c = float(n % 5 - 2), r = float(n / 5 - 2);
+      s.RightDevX.set(1.5f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
+      s.RightDevY.set(0.8f * r - 0.3f * c + 0.2f * t, n, t);
+      s.LeftDevX.set(-1.0f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
+      s.LeftDevY.set(0.4f * r - 0.3f * c + 0.2f * t, n, t);
+    }
+  }
+  s.RightEyeDone = -1;
+  s.LeftEyeDone = -1;
+  s.RightTested = QStringLiteral("OD");
+  s.LeftTested = QStringLiteral("OS");
+}
+
 inline QWidget* waitForWindow(Program& p, const QString& name) {
   QWidget* found = nullptr;
   waitUntil([&] {
@@ -172,6 +199,53 @@ inline QWidget* waitForWindow(Program& p, const QString& name) {
 
 inline QAbstractButton* buttonOf(QWidget* w, const char* name) {
   return w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+// A widget named for the reports: a box by its text, another by its name or its class.
+inline QString nameOf(const QWidget* w) {
+  if (!w) return QStringLiteral("(none)");
+  if (auto* b = qobject_cast<const QMessageBox*>(w)) return QStringLiteral("box \"%1\"").arg(b->text().left(40));
+  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The screen's windows bottom to top as the X server stacks them, the program's by name,
+// with their places, for the reports.
+inline QString stackText(const XFrames& x) {
+  std::map<unsigned long, QString> ours;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created)) ours[x.topLevelOf(w->winId())] = nameOf(w);
+  QStringList parts;
+  for (const XTopLevel& t : x.stackingOrder()) {
+    if (!t.viewable || t.inputOnly) continue;
+    const auto it = ours.find(t.id);
+    const QString who = it != ours.end() ? it->second : QStringLiteral("other \"%1\"").arg(t.name);
+    parts << who + QStringLiteral(" %1,%2 %3x%4").arg(t.rect.x()).arg(t.rect.y()).arg(t.rect.width()).arg(t.rect.height());
+  }
+  return QStringLiteral("stacking, bottom to top: ") + parts.join(QStringLiteral(" | "));
+}
+
+inline QAbstractButton* buttonByText(QWidget* w, const QString& text) {
+  if (!w) return nullptr;
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// On a test kind's menu, a new patient and the test data entered as the examiner enters them
+// (the dialogs' questions are left to the caller's answerer): the test's first screen comes.
+inline void enterNewPatientAndTestData(Program& p, QWidget* menu) {
+  buttonByText(menu, QStringLiteral("&New Patient"))->click();
+  QWidget* patient = waitForWindow(p, QStringLiteral("ptdata"));
+  ASSERT_NE(patient, nullptr);
+  const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
+  for (int n = 1; n <= 4; ++n)
+    patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
+  // Its question waits in a loop of its own: clicked from the event loop.
+  QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
+  QWidget* testData = waitForWindow(p, QStringLiteral("ttdata"));
+  ASSERT_NE(testData, nullptr) << "the patient accepted, no test data dialog";
+  testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
+  QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
 }
 
 }  // namespace evu::test

@@ -38,7 +38,8 @@ using namespace evu::test;
 
 namespace {
 
-QString nameOf(const QWidget* w) {
+// A widget described in full for the reports: its class, name, title and what a field holds.
+QString describeWidget(const QWidget* w) {
   if (!w) return QStringLiteral("none");
   QString s = QString::fromLatin1(w->metaObject()->className());
   if (!w->objectName().isEmpty()) s += QStringLiteral(" \"%1\"").arg(w->objectName());
@@ -85,29 +86,8 @@ void holdChartPatient(SharedState& s) {
   s.DateOfBirth = QStringLiteral("03-04-1971");
   s.Sex = QStringLiteral("F");
   s.FileNumber = QStringLiteral("A1234");
-  const int count = 3;
-  s.TestCount = count;
-  s.TestInfo.reset(count);
-  for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY}) a->redim({{{0, 24}, {0, count - 1}}});
-  for (int t = 0; t < count; ++t) {
-    s.TestInfo.Number[t] = QString::number(t + 1);
-    s.TestInfo.Date[t] = QStringLiteral("1%1 - 05 - 2026").arg(t);
-    s.TestInfo.Examiner[t] = QStringLiteral("Examiner %1").arg(t + 1);
-    s.TestInfo.Minutes[t] = QStringLiteral("1%1.25").arg(t);
-    for (int n = 0; n < 25; ++n) {
-      // Small misses that grow towards the edges, a little more with each test.
-      const float c = float(n % 5 - 2), r = float(n / 5 - 2);
-      s.RightDevX.set(1.5f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
-      s.RightDevY.set(0.8f * r - 0.3f * c + 0.2f * t, n, t);
-      s.LeftDevX.set(-1.0f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
-      s.LeftDevY.set(0.4f * r - 0.3f * c + 0.2f * t, n, t);
-    }
-  }
-  s.RightEyeDone = -1;
-  s.LeftEyeDone = -1;
-  s.RightTested = QStringLiteral("OD");
-  s.LeftTested = QStringLiteral("OS");
-  s.ShownTestIndex = count - 1;
+  holdCompleteChartTests(s, 3);
+  s.ShownTestIndex = 2;
 }
 
 class PrintDialogDesktop : public ::testing::Test {
@@ -121,10 +101,10 @@ class PrintDialogDesktop : public ::testing::Test {
   QString screenNow() const {
     QStringList open;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible()) open << nameOf(w);
+      if (w->isVisible()) open << describeWidget(w);
     return QStringLiteral("active window %1; popup %2; keyboard on %3 (the X server sends keys to %4); shown: %5")
-        .arg(nameOf(QApplication::activeWindow()), nameOf(QApplication::activePopupWidget()),
-             nameOf(QApplication::focusWidget()), user.focusName(), open.join(QStringLiteral(", ")));
+        .arg(describeWidget(QApplication::activeWindow()), describeWidget(QApplication::activePopupWidget()),
+             describeWidget(QApplication::focusWidget()), user.focusName(), open.join(QStringLiteral(", ")));
   }
 
   // `done` holds within `ms`; else what was on the screen.

@@ -32,22 +32,7 @@ void writeChartFile(Program& program, const QString& name) {
   s.DateOfBirth = QStringLiteral("01-02-1960");
   s.Sex = QStringLiteral("M");
   s.FileNumber = QStringLiteral("BOB1");
-  const int count = 3;
-  s.TestCount = count;
-  s.TestInfo.reset(count);
-  for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY}) a->redim({{{0, 24}, {0, count - 1}}});
-  for (int t = 0; t < count; ++t) {
-    s.TestInfo.Number[t] = QString::number(t + 1);
-    s.TestInfo.Date[t] = QStringLiteral("1%1 - 05 - 2026").arg(t);
-    s.TestInfo.Examiner[t] = QStringLiteral("RO");
-    s.TestInfo.Minutes[t] = QStringLiteral("12.5");
-    for (int n = 0; n < 25; ++n)
-      for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY}) a->set(float(t), n, t);
-  }
-  s.RightEyeDone = -1;
-  s.LeftEyeDone = -1;
-  s.RightTested = QStringLiteral("OD");
-  s.LeftTested = QStringLiteral("OS");
+  holdCompleteChartTests(s, 3);
   ASSERT_TRUE(saveTestFile(TestFileKind::Chart, program.context(), name).ok);
   ClearData(s);
 }

@@ -29,13 +29,6 @@ namespace {
 
 const QRgb kGray = qRgb(192, 192, 192);
 
-QAbstractButton* buttonByText(QWidget* w, const QString& text) {
-  if (!w) return nullptr;
-  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
 // On a desktop of several monitors the pointer rests on one that is not the program's, as
 // the examiner's hand on the examiner's monitor: a window placed by the pointer goes there.
 void pointerOffTheProgramsMonitor(const XFrames& x) {
@@ -169,17 +162,7 @@ class TestScreens : public ::testing::Test {
     buttonOf(find("mainC"), "Command3D3")->click();  // Plot Eye Movements
     QWidget* menu = waitForWindow(*program, QStringLiteral("mainA"));
     ASSERT_NE(menu, nullptr);
-    buttonByText(menu, QStringLiteral("&New Patient"))->click();
-    QWidget* patient = waitForWindow(*program, QStringLiteral("ptdata"));
-    ASSERT_NE(patient, nullptr);
-    const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
-    for (int n = 1; n <= 4; ++n)
-      patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
-    QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
-    QWidget* testData = waitForWindow(*program, QStringLiteral("ttdata"));
-    ASSERT_NE(testData, nullptr);
-    testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
-    QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
+    ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu));
     screen = waitForWindow(*program, QStringLiteral("TestRtN"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(coversTheProgramsMonitor(screen, "the right eye's chart screen"));

@@ -57,38 +57,12 @@ constexpr int kAfterTheNoticeMs = 1200;
 // The examiner's next key, a moment after the ones typed at once.
 constexpr int kPauseMs = 150;
 
-QAbstractButton* buttonByText(QWidget* w, const QString& text) {
-  if (!w) return nullptr;
-  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
 // The window manager gave the keyboard to the window: the toolkit sends it the keys.
 bool hasKeyboard(const QWidget* w) {
   return w && w->isVisible() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
 }
 
 bool anyBoxShown() { return shownBox() != nullptr; }
-
-QString nameOf(const QWidget* w) {
-  if (auto* b = qobject_cast<const QMessageBox*>(w)) return QStringLiteral("box \"%1\"").arg(b->text().left(30));
-  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The screen's windows bottom to top, the program's by name.
-QString stackText(const XFrames& x) {
-  std::map<unsigned long, QString> ours;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created)) ours[x.topLevelOf(w->winId())] = nameOf(w);
-  QStringList parts;
-  for (const XTopLevel& t : x.stackingOrder()) {
-    if (!t.viewable || t.inputOnly) continue;
-    const auto it = ours.find(t.id);
-    parts << (it != ours.end() ? it->second : QStringLiteral("other \"%1\"").arg(t.name));
-  }
-  return parts.join(QStringLiteral(" | "));
-}
 
 QString keysText(const QList<QKeyCombination>& keys) {
   QStringList l;
@@ -334,18 +308,7 @@ class KeysTypedAheadDesktop : public ::testing::TestWithParam<TypedAhead> {
     buttonOf(mainMenu, "SSCommand2")->click();  // Measure Deviation
     menu = waitForWindow(*program, QStringLiteral("mainA"));
     ASSERT_NE(menu, nullptr);
-    buttonByText(menu, QStringLiteral("&New Patient"))->click();
-    QWidget* patient = waitForWindow(*program, QStringLiteral("ptdata"));
-    ASSERT_NE(patient, nullptr);
-    const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
-    for (int n = 1; n <= 4; ++n)
-      patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
-    // Its question waits in a loop of its own: clicked from the event loop.
-    QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
-    QWidget* testData = waitForWindow(*program, QStringLiteral("ttdata"));
-    ASSERT_NE(testData, nullptr) << "the patient accepted, no test data dialog; " << qPrintable(screenNow());
-    testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
-    QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
+    ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu)) << qPrintable(screenNow());
     QPointer<QWidget> screen = waitForWindow(*program, QStringLiteral("Radial9D"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(within([&] { return log.entries().size() == 3 && !anyBoxShown(); }, "the first run's notice"));
