@@ -13,7 +13,7 @@
 namespace evu::test {
 namespace {
 
-class BoxesUnderWay : public RunFlowFixture {
+class BoxesUnderWay : public RealBoxesFlowFixture {
  public:
   using ExaminationFixture::buttonByText;
   using ExaminationFixture::click;
@@ -23,13 +23,6 @@ class BoxesUnderWay : public RunFlowFixture {
   using ExaminationFixture::window;
   using ResultsFixture::p;
 
-  void TearDown() override {
-    p.ctx.dialogs = &p.dialogs;
-    RunFlowFixture::TearDown();
-  }
-  // The program's own boxes from here on.
-  void realBoxes() { p.ctx.dialogs = &boxes; }
-
   // The program's windows on the screen (the boxes' own windows left out).
   static QList<QPointer<Form>> shownWindows() {
     QList<QPointer<Form>> shown;
@@ -38,7 +31,6 @@ class BoxesUnderWay : public RunFlowFixture {
     return shown;
   }
 
-  QtDialogs boxes{p.screen};
 };
 
 // A new deviation test's screen, left unrun with Escape: the test waits for the menu's run

@@ -31,20 +31,13 @@ struct RunUnderWay {
   std::function<void(MenuClosedUnderARun&)> kept;
 };
 
-class MenuClosedUnderARun : public RunFlowFixture,
+class MenuClosedUnderARun : public RealBoxesFlowFixture,
                             public ::testing::WithParamInterface<std::tuple<const RunUnderWay*, const char*>> {
  public:
   using ExaminationFixture::runEye;
   using ExaminationFixture::settle;
   using ExaminationFixture::window;
   using ResultsFixture::p;
-
-  void TearDown() override {
-    p.ctx.dialogs = &p.dialogs;
-    RunFlowFixture::TearDown();
-  }
-  // The program's own boxes from here on.
-  void realBoxes() { p.ctx.dialogs = &boxes; }
 
   // A new patient's first test of the kind, its screen opened by the test data's Accept.
   void newTest(const FlowSpec& f) { newPatientsFirstTest(f, "Ann Able", "6001"); }
@@ -57,7 +50,6 @@ class MenuClosedUnderARun : public RunFlowFixture,
   }
   QStringList testFiles() const { return QDir(p.path(QStringLiteral("Testfiles"))).entryList(QDir::Files); }
 
-  QtDialogs boxes{p.screen};
 };
 
 const RunUnderWay kRuns[] = {

@@ -126,7 +126,7 @@ struct PrintedWindow {
   std::function<void(PrintFromResults&)> ask;  // F9 or the window's print button
 };
 
-class PrintFromResults : public RunFlowFixture, public ::testing::WithParamInterface<const PrintedWindow*> {
+class PrintFromResults : public RealBoxesFlowFixture, public ::testing::WithParamInterface<const PrintedWindow*> {
  public:
   using ExaminationFixture::buttonByText;
   using ExaminationFixture::click;
@@ -134,10 +134,6 @@ class PrintFromResults : public RunFlowFixture, public ::testing::WithParamInter
   using ExaminationFixture::window;
   using ResultsFixture::p;
 
-  void TearDown() override {
-    p.ctx.dialogs = &p.dialogs;
-    RunFlowFixture::TearDown();
-  }
   // A new patient's first test of the kind run to its end: its results window.
   void finishedTest(const FlowSpec& f) {
     ASSERT_NO_FATAL_FAILURE(newPatientsFirstTest(f, "Rae Peat", "7001"));
@@ -193,18 +189,26 @@ INSTANTIATE_TEST_SUITE_P(Windows, PrintFromResults,
 
 // ---- the acuity result list ------------------------------------------------------------------
 
-class PrintFromTheAcuityList : public AcuityFixture {};
+class PrintFromTheAcuityList : public AcuityFixture {
+ public:
+  // A whole run answered, always with the side shown, and the list's boxes filled: the list.
+  ResultList* theListOfARun() {
+    startRun();
+    if (HasFatalFailure()) return nullptr;
+    for (int i = 0; i < 33 && grating(); ++i)
+      key(p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+    settle();
+    auto* list = qobject_cast<ResultList*>(p.windows.find(QStringLiteral("VAList")));
+    if (!list) return nullptr;
+    const char* const data[] = {"Baby Example", "01-02-2025", "B123", "Dr Who", "13-12-2026"};
+    for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
+    return list;
+  }
+};
 
 TEST_F(PrintFromTheAcuityList, TheWordOnThePrintWaitsOverTheListAsItWas) {
-  // A whole run answered, always with the side shown: the list opens.
-  ASSERT_NO_FATAL_FAILURE(startRun());
-  for (int i = 0; i < 33 && grating(); ++i)
-    key(p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
-  settle();
-  auto* list = qobject_cast<ResultList*>(p.windows.find(QStringLiteral("VAList")));
+  ResultList* const list = theListOfARun();
   ASSERT_NE(list, nullptr);
-  const char* const data[] = {"Baby Example", "01-02-2025", "B123", "Dr Who", "13-12-2026"};
-  for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
   const QStringList buttons{controlName(list->printButton()), controlName(list->exitButton())};
   // The list goes on as soon as the word on the print is answered: a page printed counts
   // at once.
@@ -222,14 +226,8 @@ TEST_F(PrintFromTheAcuityList, TheWordOnThePrintWaitsOverTheListAsItWas) {
 // A print window left without a print gives the list's buttons back only as the list is
 // ready for them: Exit, pressed as soon as it is back, leaves with the list's questions.
 TEST_F(PrintFromTheAcuityList, ItsExitWorksAsSoonAsItIsBackFromACancelledPrint) {
-  ASSERT_NO_FATAL_FAILURE(startRun());
-  for (int i = 0; i < 33 && grating(); ++i)
-    key(p.state.GratingSide == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
-  settle();
-  auto* list = qobject_cast<ResultList*>(p.windows.find(QStringLiteral("VAList")));
+  ResultList* const list = theListOfARun();
   ASSERT_NE(list, nullptr);
-  const char* const data[] = {"Baby Example", "01-02-2025", "B123", "Dr Who", "13-12-2026"};
-  for (int n = 1; n <= 5; ++n) list->box(n)->setText(QString::fromLatin1(data[n - 1]));
   list->printButton()->click();
   settle();
   QWidget* printer = p.windows.find(QStringLiteral("SPrinter"));

@@ -15,6 +15,7 @@
 #include "chart_test/chart_screen.h"
 #include "deviation_test/radial_screen.h"
 #include "moving_ball/ball_engine.h"
+#include "platform/qt_platform.h"
 #include "shell/main_menu.h"
 #include "shell/picture_button.h"
 #include "ufof_test/uff_screen.h"
@@ -270,6 +271,19 @@ class RunFlowFixture : public ExaminationFixture {
     }
     return fileBytes(f, QString::fromLatin1(number));
   }
+};
+
+// A flow whose boxes are the program's own from a point on (realBoxes()); the fake boxes again
+// at its end.
+class RealBoxesFlowFixture : public RunFlowFixture {
+ public:
+  void TearDown() override {
+    p.ctx.dialogs = &p.dialogs;
+    RunFlowFixture::TearDown();
+  }
+  void realBoxes() { p.ctx.dialogs = &boxes; }
+
+  QtDialogs boxes{p.screen};
 };
 
 }  // namespace evu::test
