@@ -18,18 +18,26 @@
 using namespace evu;
 using namespace evu::test;
 
+namespace {
+
+// A patient's first deviation test on a screen of 1920 x 1080 pixels.
+void aNewTestOnAFullHdScreen(SharedState& s) {
+  s.ScreenWidthPx = 1920;
+  s.ScreenHeightPx = 1080;
+  s.PdPerDeg = static_cast<float>(100.0 / 45.0);
+  s.TestCount = 1;
+  s.TestInfo.reset(1);
+}
+
+}  // namespace
+
 TEST(Screenshot, DeviationTestScreen) {
   const QString folder = qEnvironmentVariable("EVU_SCREENSHOT_DEVIATION");
   if (folder.isEmpty()) GTEST_SKIP() << "set EVU_SCREENSHOT_DEVIATION to the folder to write into";
   for (bool circular : {false, true}) {
     FakePlatform p;
-    SharedState& s = p.state;
-    s.ScreenWidthPx = 1920;
-    s.ScreenHeightPx = 1080;
-    s.PdPerDeg = static_cast<float>(100.0 / 45.0);
-    s.TestCount = 1;
-    s.TestInfo.reset(1);
-    s.DeviationGridCircular = circular ? -1 : 0;
+    aNewTestOnAFullHdScreen(p.state);
+    p.state.DeviationGridCircular = circular ? -1 : 0;
     RadialScreen w(p.ctx);
     w.show();
     auto key = [&](Qt::Key k) {
@@ -61,12 +69,7 @@ TEST(Screenshot, DeviationScreensFirstNotice) {
   const QString folder = qEnvironmentVariable("EVU_SCREENSHOT_DEVIATION");
   if (folder.isEmpty()) GTEST_SKIP() << "set EVU_SCREENSHOT_DEVIATION to the folder to write into";
   FakePlatform p;
-  SharedState& s = p.state;
-  s.ScreenWidthPx = 1920;
-  s.ScreenHeightPx = 1080;
-  s.PdPerDeg = static_cast<float>(100.0 / 45.0);
-  s.TestCount = 1;
-  s.TestInfo.reset(1);
+  aNewTestOnAFullHdScreen(p.state);
   QtDialogs boxes(p.screen);
   p.ctx.dialogs = &boxes;
   RadialScreen w(p.ctx);
