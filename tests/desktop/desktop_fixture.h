@@ -25,6 +25,7 @@
 
 #include "app/program.h"
 #include "shell/settings_file.h"
+#include "support/chart_samples.h"
 #include "x_frames.h"
 
 namespace evu::test {
@@ -162,31 +163,6 @@ struct ProgramFolder {
   }
   QTemporaryDir dir;
 };
-
-// `count` complete chart tests held in the shared state, both eyes of each, as a loaded chart
-// file leaves them: small misses that grow towards the edges, a little more with each test.
-inline void holdCompleteChartTests(SharedState& s, int count) {
-  s.TestCount = count;
-  s.TestInfo.reset(count);
-  for (VArray2<float>* a : {&s.RightDevX, &s.RightDevY, &s.LeftDevX, &s.LeftDevY}) a->redim({{{0, 24}, {0, count - 1}}});
-  for (int t = 0; t < count; ++t) {
-    s.TestInfo.Number[t] = QString::number(t + 1);
-    s.TestInfo.Date[t] = QStringLiteral("1%1 - 05 - 2026").arg(t);
-    s.TestInfo.Examiner[t] = QStringLiteral("Examiner %1").arg(t + 1);
-    s.TestInfo.Minutes[t] = QStringLiteral("1%1.25").arg(t);
-    for (int n = 0; n < 25; ++n) {
-      const float c = float(n % 5 - 2), r = float(n / 5 - 2);
-      s.RightDevX.set(1.5f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
-      s.RightDevY.set(0.8f * r - 0.3f * c + 0.2f * t, n, t);
-      s.LeftDevX.set(-1.0f * c * (1 + 0.3f * t) + 0.4f * r, n, t);
-      s.LeftDevY.set(0.4f * r - 0.3f * c + 0.2f * t, n, t);
-    }
-  }
-  s.RightEyeDone = -1;
-  s.LeftEyeDone = -1;
-  s.RightTested = QStringLiteral("OD");
-  s.LeftTested = QStringLiteral("OS");
-}
 
 inline QWidget* waitForWindow(Program& p, const QString& name) {
   QWidget* found = nullptr;
