@@ -39,14 +39,6 @@ const QRgb kSetupGray = qRgb(192, 192, 192);
   }
 }
 
-// The window manager gave the keyboard to the widget's window, and there it is with the
-// widget (a part of a window takes the keys when it or a control in it has the focus).
-bool hasKeyboard(const QWidget* w) {
-  if (!w || !w->window()->windowHandle() || QGuiApplication::focusWindow() != w->window()->windowHandle())
-    return false;
-  const QWidget* f = QApplication::focusWidget();
-  return w->isWindow() || (f && (f == w || w->isAncestorOf(f)));
-}
 QString keyboardHolder() {
   const QWidget* f = QApplication::focusWidget();
   if (!QGuiApplication::focusWindow() || !f) return QStringLiteral("none of the program's windows");

@@ -177,6 +177,16 @@ inline QAbstractButton* buttonOf(QWidget* w, const char* name) {
   return w->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
+// The window manager gave the keyboard to the window `w` is in, as the toolkit sees it, and
+// `w` has it there: the window itself, or the control with the focus or one holding it.
+inline bool hasKeyboard(const QWidget* w) {
+  if (!w || !w->isVisible() || !w->window()->windowHandle() ||
+      QGuiApplication::focusWindow() != w->window()->windowHandle())
+    return false;
+  const QWidget* f = QApplication::focusWidget();
+  return w->isWindow() || (f && (f == w || w->isAncestorOf(f)));
+}
+
 // A widget named for the reports: a box by its text, another by its name or its class.
 inline QString nameOf(const QWidget* w) {
   if (!w) return QStringLiteral("(none)");

@@ -48,18 +48,6 @@ QString describeWidget(const QWidget* w) {
   return s;
 }
 
-// The window has the keyboard: the window manager gave it to it, as the toolkit sees it.
-bool hasKeyboard(const QWidget* w) {
-  return w && w->isVisible() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
-}
-
-template <class W>
-W* shown() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<W*>(w); t && t->isVisible()) return t;
-  return nullptr;
-}
-
 // The completion list of `field` on the screen: the toolkit's popup, with the field's
 // completer behind it.
 QAbstractItemView* completionListOf(const QLineEdit* field) {
@@ -207,7 +195,7 @@ class PrintDialogDesktop : public ::testing::Test {
 
   // The print dialog, once it is up and has the keyboard; the print window still under it.
   QPrintDialog* printDialogUp() const {
-    auto* d = shown<QPrintDialog>();
+    auto* d = shownBox<QPrintDialog>();
     return d && hasKeyboard(d) ? d : nullptr;
   }
 
@@ -215,17 +203,17 @@ class PrintDialogDesktop : public ::testing::Test {
   // print dialog, and that dialog as well.
   static void closeOverPrintDialog() {
     for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
-    if (auto* f = shown<QFileDialog>()) f->reject();
+    if (auto* f = shownBox<QFileDialog>()) f->reject();
   }
   static void closeDialogs() {
     closeOverPrintDialog();
-    if (auto* d = shown<QPrintDialog>()) d->reject();
+    if (auto* d = shownBox<QPrintDialog>()) d->reject();
   }
 
   // The print dialog is gone and the print window under it answers the examiner again: it
   // has the keyboard and Escape closes it, giving the results window back.
   void printWindowAnswers() {
-    EXPECT_EQ(shown<QPrintDialog>(), nullptr);
+    EXPECT_EQ(shownBox<QPrintDialog>(), nullptr);
     ASSERT_TRUE(within([&] { return hasKeyboard(find("SPrinter")); }, "the print window has the keyboard again"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !find("SPrinter") || !find("SPrinter")->isVisible(); },
@@ -300,7 +288,7 @@ TEST_F(PrintDialogDesktop, TheFileDialogsCompletionListTakesTheKeysAndEscapeClos
   QPointer<QPrintDialog> dialog;
   QPointer<QFileDialog> files;
   const auto inFileDialog = [&] {
-    files = shown<QFileDialog>();
+    files = shownBox<QFileDialog>();
     ASSERT_TRUE(files);
     ASSERT_EQ(files->windowTitle(), QStringLiteral("Print To File ..."));
     auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -341,7 +329,7 @@ TEST_F(PrintDialogDesktop, TheFileDialogsCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(settled(x, dialog));
     ASSERT_TRUE(whileItWaits([&] { user.click(centreOf(browse)); },
                              [&] {
-                               auto* f = shown<QFileDialog>();
+                               auto* f = shownBox<QFileDialog>();
                                return f && hasKeyboard(f);
                              },
                              inFileDialog, closeOverPrintDialog, "\"...\": the file dialog"));

@@ -40,15 +40,6 @@ void pointerOffTheProgramsMonitor(const XFrames& x) {
   x.movePointer(at);
 }
 
-// The program's windows the keyboard can reach: the window the widget is in is the one
-// the toolkit gives the keys to, and the widget has them there.
-bool hasKeyboard(const QWidget* w) {
-  if (!w || !w->window()->windowHandle() || QGuiApplication::focusWindow() != w->window()->windowHandle())
-    return false;
-  const QWidget* f = QApplication::focusWidget();
-  return w->isWindow() || (f && (f == w || w->isAncestorOf(f)));
-}
-
 // Where each box of the program stood, looked at once it had settled, then answered Yes
 // (or OK). Runs from the event loop while the box waits for its answer.
 class BoxPlaces : public QObject {

@@ -57,11 +57,6 @@ constexpr int kAfterTheNoticeMs = 1200;
 // The examiner's next key, a moment after the ones typed at once.
 constexpr int kPauseMs = 150;
 
-// The window manager gave the keyboard to the window: the toolkit sends it the keys.
-bool hasKeyboard(const QWidget* w) {
-  return w && w->isVisible() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
-}
-
 bool anyBoxShown() { return shownBox() != nullptr; }
 
 QString keysText(const QList<QKeyCombination>& keys) {
