@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "common/safe_file.h"
-#include "platform/box_wait.h"
+#include "platform/key_order.h"
 #include "platform/window_registration.h"
 
 namespace evu {
@@ -77,7 +77,7 @@ Program::Program(const QString& programFolder)
   ctx_.programFolder = programFolder;
 
   // Keys typed ahead of a command act after it, on what it opened.
-  BoxWait::keepKeysInOrder();
+  KeyOrder::start();
   registerAllWindows(table_);
   router_ = std::make_unique<QtWindowRouter>(ctx_, table_);
   ctx_.windows = router_.get();

@@ -365,10 +365,7 @@ bool FieldTestScreen::eventFilter(QObject* watched, QEvent* event) {
 // ---- options before the test -------------------------------------------------------------
 
 void FieldTestScreen::showHelp(bool duringTest) {
-  if (!duringTest) {
-    ctx().windows->hide(QStringLiteral("mainC"));
-    ctx().windows->hide(QStringLiteral("mainB"));
-  }
+  // Drawn on the screen; the menus stay shown beside it, as beside every window of a test.
   run_->engine().showBox({kind_.helpText(state().LineBreak, duringTest), kind_.helpTitle(duringTest), MsgButtons::Ok,
                           MsgIcon::None});
 }

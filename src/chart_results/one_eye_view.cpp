@@ -264,8 +264,7 @@ bool OneEyeView::queryWindowSystemClose() {
 }
 
 void OneEyeView::cancelTesting() {
-  const MsgAnswer a = ctx().dialogs->ask(QStringLiteral("Are you sure to you to cancel testing?\r"),
-                                         MsgButtons::YesNo, kTitle);
+  const MsgAnswer a = ctx().dialogs->askKeepingByDefault(QStringLiteral("Are you sure to you to cancel testing?\r"), kTitle);
   if (a != MsgAnswer::Yes) return;
   // The eye's new results go, and so does the right eye of this run when the left eye is
   // cancelled: the patient's tests are as they were before the run.

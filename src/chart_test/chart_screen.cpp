@@ -321,14 +321,14 @@ void ChartTestScreen::leaveScreen() {
   if (eye_ == ChartEye::Right) {
     // Points already taken are not dropped without asking.
     if (run_.pointCount() > 0 &&
-        ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes)
+        ctx().dialogs->askKeepingByDefault(kEscapeQuestion, kTestTitle) != MsgAnswer::Yes)
       return;
     StartRun();
     undoUnfinishedRun(ctx());
     handOver(this, QStringLiteral("mainA"));
     return;
   }
-  if (ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes) {
+  if (ctx().dialogs->askKeepingByDefault(kEscapeQuestion, kTestTitle) != MsgAnswer::Yes) {
     RestartRun();
     return;
   }
@@ -361,7 +361,7 @@ void ChartTestScreen::onKey(int key) {
       // The colour window replaces the screen and the run starts afresh after it: points
       // already taken are not dropped without asking.
       if (run_.pointCount() > 0 &&
-          ctx().dialogs->ask(kEscapeQuestion, MsgButtons::YesNo, kTestTitle) != MsgAnswer::Yes)
+          ctx().dialogs->askKeepingByDefault(kEscapeQuestion, kTestTitle) != MsgAnswer::Yes)
         break;
       handOver(this, eye_ == ChartEye::Right ? QStringLiteral("ColorRE") : QStringLiteral("ColorLE"));
       break;

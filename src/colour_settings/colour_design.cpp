@@ -84,7 +84,6 @@ ColourWindowDesign deviationDesign() {
   d.ballCaption.place = {9960, 10080, 1935, 255};
   d.colourSlots = {ColourSlot::DeviationBack, ColourSlot::DeviationLine, ColourSlot::DeviationBall};
   d.exitWindow = QStringLiteral("Radial9D");
-  d.exitHidesMenus = true;
   return d;
 }
 

@@ -66,8 +66,6 @@ struct ColourWindowDesign {
   // `ColorRE` only: the preview takes the focus at every resize, every pointer motion
   // shows the move shape, and the ball's pixel position is tracked and can be shown.
   bool rightEyeBallHandling = false;
-  // `Radial` only: Exit hides the menus beneath the test screen it shows.
-  bool exitHidesMenus = false;
 };
 
 const ColourWindowDesign& colourWindowDesign(ColourWindowKind kind);

@@ -51,16 +51,9 @@ void fillRectInMode(QImage& image, const QRect& rect, const QColor& colour, int 
   }
 }
 
-// Shows the test screen again after the window has gone. The deviation screen's menus
-// are hidden beneath it only once it is really there, so that a missing screen never
-// leaves the examiner without a window.
-void showTestScreen(AppContext& ctx, const QString& screen, bool hideMenus) {
-  ctx.windows->open(screen, ShowMode::Modeless);
-  if (hideMenus && ctx.windows->isLoaded(screen)) {
-    ctx.windows->hide(QStringLiteral("mainC"));
-    ctx.windows->hide(QStringLiteral("mainA"));
-  }
-}
+// Shows the test screen again after the window has gone. The menus stay as they are,
+// mapped beneath it: a test's windows never shut them out.
+void showTestScreen(AppContext& ctx, const QString& screen) { ctx.windows->open(screen, ShowMode::Modeless); }
 
 }  // namespace
 
@@ -314,8 +307,7 @@ bool ColourWindow::queryClose() {
   if (!resetting_ && state().RunsCancelled == runsCancelledAtOpen_) {
     AppContext& c = ctx();
     const QString screen = design_.exitWindow;
-    const bool hideMenus = design_.exitHidesMenus;
-    c.app->post([&c, screen, hideMenus]() { showTestScreen(c, screen, hideMenus); });
+    c.app->post([&c, screen]() { showTestScreen(c, screen); });
   }
   return true;
 }

@@ -9,7 +9,8 @@
 // the main menu's exit offers to keep them). Reset opens the window afresh with its
 // design defaults. Exit, and the close box alike, close the window and show its test
 // screen again, which starts afresh in the saved colours where its colour option uses
-// them. The window always opens with its own defaults and never reads the colour texts.
+// them; the menus stay shown beside it, as beside every window of a test. The window
+// always opens with its own defaults and never reads the colour texts.
 #include <QImage>
 #include <QWidget>
 #include <array>

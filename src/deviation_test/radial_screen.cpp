@@ -503,7 +503,7 @@ void RadialScreen::hideHelp() {
 
 bool RadialScreen::confirmDropReadings() {
   if (!run_.hasReadings()) return true;
-  return ctx().dialogs->ask(kDropQuestion, MsgButtons::YesNo, kTitle) == MsgAnswer::Yes;
+  return ctx().dialogs->askKeepingByDefault(kDropQuestion, kTitle) == MsgAnswer::Yes;
 }
 
 bool RadialScreen::queryWindowSystemClose() {

@@ -3,12 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QInputDialog>
-#include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QShortcutEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -17,109 +13,12 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/key_order.h"
 #include "platform/run_holds.h"
-
-// The toolkit's own entry for a key from the window system (the one its test library uses):
-// the key goes through the shortcut map and to the window as if the window system sent it.
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text, bool autorep, ushort count);
-QT_END_NAMESPACE
 
 namespace evu {
 
 namespace {
-
-// How long a window the program has shown, or a box it has asked, may take to be given the
-// keyboard before the keys waiting for it go where the window system gives them; and the
-// longest any key waits behind a command.
-constexpr qint64 kKeyboardComingMs = 400;
-constexpr qint64 kLongestKeyWaitMs = 1000;
-// Keys waiting are looked at again this often, only while there are any.
-constexpr int kKeyRecheckMs = 20;
-constexpr std::size_t kMostKeysWaiting = 64;
-
-// One box waiting: what takes input while it does.
-struct Frame {
-  QPointer<QWidget> box;
-  QPointer<QWidget> drawnOn;
-  QPointer<QWidget> shield;
-  bool shutsOut = false;  // a real box: input for the program's other windows is shut out
-  QElapsedTimer since;
-  bool answered = false;
-  bool answeredByKey = false;
-  // The part that takes input: the shield the box is drawn in, or the box's own window.
-  const QObject* root() const { return shield ? static_cast<const QObject*>(shield) : box.data(); }
-  // The window that takes the box's keys.
-  QWidget* keyWindow() const {
-    if (drawnOn) return drawnOn->window();
-    return box ? box->window() : nullptr;
-  }
-};
-
-struct Work {
-  QPointer<QObject> context;
-  std::function<void()> fn;
-};
-
-// A key taken from the window system and not yet delivered.
-struct HeldKey {
-  QPointer<QWindow> addressedTo;
-  QEvent::Type type;
-  int key;
-  Qt::KeyboardModifiers modifiers;
-  QString text;
-  bool autoRepeat;
-  ushort count;
-  qint64 typedAt;
-};
-
-// The key being handed back to the toolkit: it passes the gate once.
-struct Replaying {
-  int key;
-  bool release;
-};
-
-// One thread drives every window, so plain tables serve.
-struct State {
-  std::vector<Frame> frames;
-  std::deque<Work> waitingWork;
-  // Windows closed while a box waited, and the sentinel whose going says that control is
-  // back below the code that asked it (see goAfterTheAsker).
-  struct HeldDeletion {
-    QPointer<QObject> window;
-    int sentinel;
-  };
-  std::vector<HeldDeletion> heldDeletions;
-  int sentinels = 0;        // the last sentinel made
-  int sentinelLevel = -1;   // the loop level of the pending sentinels' deletion (-1: none pending)
-  int pendingSentinels = 0;
-  bool releasePosted = false;
-  // Steps of commands posted and not yet run.
-  int stepsUnderWay = 0;
-  bool keysInOrder = false;
-  std::deque<HeldKey> heldKeys;
-  QList<int> pressedThrough;  // keys whose press went on: their release follows it
-  const Replaying* replaying = nullptr;
-  bool handingOn = false;       // a waiting key is being handed on
-  bool lastInputWasKey = false;  // the examiner's last input: a key, or the pointer
-  bool drainPosted = false;
-  QPointer<QTimer> recheck;
-  QElapsedTimer clock;
-  // The program's window shown last, and when.
-  QPointer<QWidget> lastShown;
-  qint64 lastShownAt = 0;
-  // The control a mouse button is held on.
-  QPointer<QWidget> pressed;
-  Qt::MouseButton pressedButton = Qt::NoButton;
-  QObject* gateOn = nullptr;
-};
-
-State& st() {
-  static State s;
-  if (!s.clock.isValid()) s.clock.start();
-  return s;
-}
 
 bool within(const QObject* o, const QObject* root) {
   if (!root) return false;
@@ -138,13 +37,13 @@ QWidget* widgetOf(QObject* o) {
 
 // The window of the program (a Form) that `o` is part of, if any: the toolkit's own windows
 // (a box, a dialog, a popup without a parent) are none.
-Form* formOf(QObject* o) {
+const Form* formOf(const QObject* o) {
   for (; o; o = o->parent())
-    if (auto* f = qobject_cast<Form*>(o)) return f;
+    if (auto* f = qobject_cast<const Form*>(o)) return f;
   return nullptr;
 }
 
-QWidget* widgetOfWindow(const QWindow* w) {
+QWidget* widgetOfWindow(const QObject* w) {
   if (!w) return nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->windowHandle() == w) return top;
@@ -175,373 +74,322 @@ bool isInput(QEvent::Type t) {
   }
 }
 
-bool isKey(QEvent::Type t) {
-  return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+// One box waiting: what takes input while it does.
+struct Frame {
+  QPointer<QWidget> box;
+  QPointer<QWidget> drawnOn;
+  QPointer<QWidget> shield;
+  bool real = false;  // a real box: input for the program's other windows is shut out
+  bool answered = false;
+  // The part that takes input: the shield the box is drawn in, or the box's own window.
+  const QObject* root() const { return shield ? static_cast<const QObject*>(shield) : box.data(); }
+  QWidget* keyWindow() const {
+    if (drawnOn) return drawnOn->window();
+    return box ? box->window() : nullptr;
+  }
+};
+
+std::vector<Frame>& frames() {
+  static std::vector<Frame> f;
+  return f;
+}
+
+// ---- work that waits for the boxes ----------------------------------------------------
+
+struct Work {
+  QPointer<QObject> context;
+  std::function<void()> fn;
+};
+
+struct WaitingWork {
+  std::deque<Work> queue;
+  bool releasePosted = false;
+};
+
+WaitingWork& work() {
+  static WaitingWork w;
+  return w;
 }
 
 void release();
-void scheduleDrain();
 
 void scheduleRelease() {
-  State& s = st();
-  if (s.releasePosted || !qApp || s.waitingWork.empty()) return;
-  s.releasePosted = true;
+  WaitingWork& w = work();
+  if (w.releasePosted || !qApp || w.queue.empty()) return;
+  w.releasePosted = true;
   QMetaObject::invokeMethod(qApp, &release, Qt::QueuedConnection);
 }
 
 // The last box was answered and the code that asked has gone on: the work that waited
 // runs in order. A box that one of them opens holds the rest until it is answered in turn.
 void release() {
-  State& s = st();
-  s.releasePosted = false;
-  if (BoxWait::waiting()) return;  // the end of the box now waiting releases them
-  while (!BoxWait::waiting() && !s.waitingWork.empty()) {
-    Work w = std::move(s.waitingWork.front());
-    s.waitingWork.pop_front();
-    if (w.context && w.fn) w.fn();
+  WaitingWork& w = work();
+  w.releasePosted = false;
+  while (!BoxWait::waiting() && !w.queue.empty()) {
+    Work next = std::move(w.queue.front());
+    w.queue.pop_front();
+    if (next.context && next.fn) next.fn();
   }
-  if (!s.heldKeys.empty()) scheduleDrain();
 }
 
-// ---- keys in the order typed ----------------------------------------------------------
-
-// The window given the keyboard lately, while it has yet to take it.
-bool comingUp(const QWidget* w, qint64 since) {
-  return w && w->isVisible() && !w->isActiveWindow() && st().clock.elapsed() - since < kKeyboardComingMs;
-}
-
-QWidget* windowComingUpNow() {
-  State& s = st();
-  QWidget* w = s.lastShown.data();
-  if (!w || !comingUp(w, s.lastShownAt)) return nullptr;
-  if (auto* f = qobject_cast<Form*>(w); f && f->isClosing()) return nullptr;
-  return w;
-}
-
-// True while a key must wait: the program is still carrying out a command, or the
-// box or window that is to take the keys is not up yet.
-bool keysMustWait() {
-  State& s = st();
-  // While a box waits the keys are its own, even when the step that asked it is still running
-  // (the box waits inside it) or others wait behind it.
-  if (!s.frames.empty()) {
-    const Frame& f = s.frames.back();
-    if (!f.shutsOut) return false;
-    // Answered: the keys behind the answer wait for the code that asked to go on.
-    if (f.answered) return true;
-    QWidget* kw = f.keyWindow();
-    if (!kw || !kw->isVisible() || (f.box && !f.box->isVisible())) return f.since.elapsed() < kKeyboardComingMs;
-    return !kw->isActiveWindow() && f.since.elapsed() < kKeyboardComingMs;
-  }
-  if (s.stepsUnderWay > 0 || s.releasePosted) return true;
-  return windowComingUpNow() != nullptr;
-}
-
-// Where the keys go now: the box that waits, else the window that has the keyboard.
-QWindow* keyTarget(const HeldKey& k) {
-  State& s = st();
-  if (!s.frames.empty() && s.frames.back().shutsOut) {
-    if (QWidget* kw = s.frames.back().keyWindow(); kw && kw->isVisible()) return kw->windowHandle();
-  }
-  if (QWindow* focus = QGuiApplication::focusWindow(); focus && widgetOfWindow(focus)) return focus;
-  if (QWidget* coming = s.lastShown.data(); coming && coming->isVisible()) return coming->windowHandle();
-  return k.addressedTo && k.addressedTo->isVisible() ? k.addressedTo.data() : nullptr;
-}
-
-void drain() {
-  State& s = st();
-  s.drainPosted = false;
-  // The keys waiting now, at most: one that came back would wait its turn, not go round.
-  for (std::size_t n = s.heldKeys.size(); n > 0 && !s.heldKeys.empty(); --n) {
-    const bool overdue = s.clock.elapsed() - s.heldKeys.front().typedAt >= kLongestKeyWaitMs;
-    if (!overdue && keysMustWait()) {
-      // Looked at again shortly; the toolkit's own events (a window given the keyboard, a box
-      // shown) bring it sooner.
-      if (!s.recheck) {
-        s.recheck = new QTimer(qApp);
-        s.recheck->setSingleShot(true);
-        QObject::connect(s.recheck, &QTimer::timeout, qApp, &drain);
-      }
-      if (!s.recheck->isActive()) s.recheck->start(kKeyRecheckMs);
-      return;
+void postWork(QObject* context, std::function<void()> fn, bool step) {
+  QPointer<QObject> guard(context);
+  // A step of a command holds the keys typed behind it until it has run; the timer's call
+  // goes with the timer, run or not (its context gone), and so does the step.
+  std::shared_ptr<KeyOrder::Step> underWay = step ? std::make_shared<KeyOrder::Step>() : nullptr;
+  QTimer::singleShot(0, context, [guard, fn = std::move(fn), underWay, step]() {
+    if (!guard) return;
+    std::function<void()> run = fn;
+    if (!step) {
+      // Upkeep, and what it does, carries out no command of the examiner's.
+      run = [fn] {
+        const KeyOrder::Upkeep upkeep;
+        fn();
+      };
     }
-    const HeldKey k = s.heldKeys.front();
-    s.heldKeys.pop_front();
-    QWindow* to = keyTarget(k);
-    if (!to) continue;
-    const Replaying r{k.key, k.type == QEvent::KeyRelease};
-    const Replaying* before = std::exchange(s.replaying, &r);
-    const bool wasHandingOn = std::exchange(s.handingOn, true);
-    qt_handleKeyEvent(to, k.type, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
-    s.handingOn = wasHandingOn;
-    s.replaying = before;
-  }
-  if (!s.heldKeys.empty()) scheduleDrain();
-  else if (s.recheck) s.recheck->stop();
+    if (BoxWait::waiting()) BoxWait::afterBoxes(guard.data(), run);
+    else run();
+  });
 }
 
-void scheduleDrain() {
-  State& s = st();
-  if (s.drainPosted || s.heldKeys.empty() || !qApp) return;
-  s.drainPosted = true;
-  QMetaObject::invokeMethod(qApp, &drain, Qt::QueuedConnection);
-}
+// ---- deletions after the asker ------------------------------------------------------------
 
-// A key the window system hands to `win`: true when it waits (held) instead of going on.
-bool holdKey(QWindow* win, QKeyEvent* k) {
-  State& s = st();
-  const QEvent::Type t = k->type();
-  // The modifiers as the window system gave them: a modifier key's own event reports them
-  // otherwise, and handed back with those it would come out changed.
-  const Qt::KeyboardModifiers mods = k->QInputEvent::modifiers();
-  if (s.replaying && s.handingOn && s.replaying->key == k->key() && s.replaying->release == (t == QEvent::KeyRelease)) {
-    // Handed back: it goes on, once.
-    if (t != QEvent::ShortcutOverride) s.replaying = nullptr;
-    return false;
-  }
-  // A popup of the toolkit's takes the keys as ever.
-  if (QApplication::activePopupWidget()) return false;
-  if (t == QEvent::KeyRelease && !k->isAutoRepeat() && s.pressedThrough.removeOne(k->key())) return false;
-  bool wait = !s.heldKeys.empty() || keysMustWait();
-  if (!wait && !s.frames.empty() && s.frames.back().shutsOut) {
-    // A key the window system still gives to another of the program's windows goes to the box.
-    const Frame& f = s.frames.back();
-    QWidget* target = widgetOfWindow(win);
-    QWidget* kw = f.keyWindow();
-    wait = target && kw && target != kw && formOf(target) && !within(target, f.root());
-  }
-  if (!wait) {
-    s.lastInputWasKey = true;
-    if (t != QEvent::KeyRelease && !k->isAutoRepeat() && !s.pressedThrough.contains(k->key()))
-      s.pressedThrough.append(k->key());
-    return false;
-  }
-  if (t == QEvent::ShortcutOverride) {
-    // No shortcut now: the key waits whole, and its shortcut is looked for when it goes on.
-    k->accept();
+// The windows closed while a box waited go once control is back below the code that asked
+// it, not in an event loop that code turns itself after the answer (their own deletion was
+// asked within the box's loop, and the toolkit would carry it out there). A sentinel whose
+// deletion is asked from that code, once the last box is answered, goes exactly then: the
+// windows held for it go with it, and with no other.
+class Deletions {
+ public:
+  // A window's deletion came due while a box waits: it goes with the sentinel made when the
+  // last box is answered.
+  void holdForTheBoxes(QObject* window) { held_.push_back({window, lastSentinel_ + 1}); }
+
+  // A window's deletion came due once the boxes were answered, in an event loop deeper than
+  // the code that asked the last of them: asked within that box's loop, it goes with the
+  // latest sentinel. True when held.
+  bool holdForTheAsker(QObject* window, int loopLevel) {
+    if (pending_.empty() || loopLevel <= pending_.back().level) return false;
+    held_.push_back({window, pending_.back().id});
     return true;
   }
-  if (s.heldKeys.size() < kMostKeysWaiting)
-    s.heldKeys.push_back({win, t, k->key(), mods, k->text(), k->isAutoRepeat(),
-                          static_cast<ushort>(k->count()), s.clock.elapsed()});
-  scheduleDrain();
-  return true;
-}
 
-// ---- the gate ---------------------------------------------------------------------------
-
-// A control held down when a box comes is let go without its click: a mouse button's
-// release off the control (a button then clicks nothing, a scroll bar's arrow stops
-// repeating), and a button held by its key is simply up again.
-void letGoOfHeldControls(const QObject* root) {
-  State& s = st();
-  if (QWidget* w = s.pressed.data(); w && formOf(w) && !within(w, root)) {
-    s.pressed = nullptr;
-    const QPointF off(-1, -1);
-    QMouseEvent up(QEvent::MouseButtonRelease, off, w->mapToGlobal(off), s.pressedButton, Qt::NoButton,
-                   QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(w, &up);
-  }
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!qobject_cast<Form*>(top) || !top->isVisible()) continue;
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-      if (b->isDown() && !within(b, root)) b->setDown(false);
-  }
-  // A popup of one of the program's windows would hold the keyboard and the pointer with
-  // its input shut out.
-  for (int i = 0; i < 8; ++i) {
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup || !formOf(popup) || within(popup, root)) break;
-    popup->close();
-  }
-}
-
-// An access key clicks its button at once, as a plain key acts at once (the toolkit would
-// click it a moment later, after keys typed behind it had acted).
-bool clickedByAccessKey(QObject* o, QEvent* e) {
-  auto* b = qobject_cast<QAbstractButton*>(o);
-  if (!b || static_cast<QShortcutEvent*>(e)->isAmbiguous() || !b->isEnabled()) return false;
-  QWidget* top = b->window();
-  if (!formOf(b) && !qobject_cast<QMessageBox*>(top) && !qobject_cast<QInputDialog*>(top)) return false;
-  if (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus)) b->setFocus(Qt::ShortcutFocusReason);
-  b->click();
-  return true;
-}
-
-// Sees every event of the program (see box_wait.h).
-class Gate : public QObject {
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    State& s = st();
-    const QEvent::Type t = e->type();
-    if (s.keysInOrder && isKey(t) && o->isWindowType() && e->spontaneous())
-      return holdKey(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
-    switch (t) {
-      case QEvent::Show:
-        if (qobject_cast<Form*>(o) && static_cast<QWidget*>(o)->isWindow()) {
-          s.lastShown = static_cast<QWidget*>(o);
-          s.lastShownAt = s.clock.elapsed();
-        }
-        if (!s.heldKeys.empty()) scheduleDrain();
-        break;
-      case QEvent::Hide:
-        // The box answered: by a key, or by a click or the window manager's close.
-        if (!s.frames.empty() && o == s.frames.back().box && !s.frames.back().answered) {
-          s.frames.back().answered = true;
-          s.frames.back().answeredByKey = s.handingOn || s.lastInputWasKey;
-        }
-        break;
-      case QEvent::WindowActivate:
-        if (!s.heldKeys.empty()) scheduleDrain();
-        break;
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::Close:
-        if (e->spontaneous() && o->isWindowType()) s.lastInputWasKey = false;
-        break;
-      default:
-        break;
-    }
-    if (t == QEvent::DeferredDelete && s.frames.empty() && s.pendingSentinels > 0 && qobject_cast<Form*>(o) &&
-        static_cast<QDeferredDeleteEvent*>(e)->loopLevel() > s.sentinelLevel) {
-      // Closed within the loop of a box now answered, and come due in an event loop the code
-      // that asked the box turns itself: it goes with the others.
-      s.heldDeletions.push_back({o, s.sentinels});
-      return true;
-    }
-    const bool shut = !s.frames.empty() && boxRule(o, e);
-    if (shut) return true;
-    if (e->spontaneous() && o->isWidgetType()) {
-      if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
-        // The control the button is held on: the first to take the press.
-        if (!s.pressed || !static_cast<QWidget*>(o)->isAncestorOf(s.pressed)) {
-          s.pressed = static_cast<QWidget*>(o);
-          s.pressedButton = static_cast<QMouseEvent*>(e)->button();
-        }
-      } else if (t == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
-        s.pressed = nullptr;
-      }
-    }
-    if (t == QEvent::Shortcut) return clickedByAccessKey(o, e);
-    return false;
+  // The last box was answered: a sentinel goes once the code that asked it has gone on.
+  void lastBoxAnswered() {
+    if (!qApp) return;
+    const int id = ++lastSentinel_;
+    auto* sentinel = new QObject;
+    QObject::connect(sentinel, &QObject::destroyed, [this, id] { sentinelGone(id); });
+    auto* going = new QDeferredDeleteEvent;
+    QCoreApplication::postEvent(sentinel, going);
+    // Read before the event loop turns: the level the toolkit gave the deletion.
+    pending_.push_back({id, going->loopLevel()});
   }
 
  private:
-  // While a box waits: true when the event is shut out.
-  bool boxRule(QObject* o, QEvent* e) {
-    State& s = st();
-    const Frame& top = s.frames.back();
-    const QObject* root = top.root();
-    switch (e->type()) {
-      case QEvent::DeferredDelete:
-        // A window closed while the box waits goes once it is answered (goAfterTheAsker).
-        if (!qobject_cast<Form*>(o)) return false;
-        s.heldDeletions.push_back({o, s.sentinels + 1});
-        return true;
-      case QEvent::Close: {
-        if (!e->spontaneous() || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) return false;
-        // The box's own window (and the toolkit's windows in it): its own close answers it.
-        if (within(o, root) || !formOf(o)) return false;
-        static_cast<QCloseEvent*>(e)->ignore();
-        if (o == top.drawnOn && top.box) top.box->close();
-        return true;
-      }
-      case QEvent::ChildAdded:
-        // A new part of the window the box is drawn on stands beneath the box.
-        if (top.shield && o == top.drawnOn) top.shield->raise();
-        return false;
-      case QEvent::ZOrderChange:
-        if (top.shield && o != top.shield && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->parentWidget() == top.drawnOn)
-          top.shield->raise();
-        return false;
-      default:
-        break;
-    }
-    if (!top.shutsOut || !isInput(e->type())) return false;
-    QWidget* w = widgetOf(o);
-    // Input for a window itself reaches its controls next and is looked at there.
-    if (!w) return e->type() == QEvent::Shortcut;
-    return formOf(w) && !within(w, root);
-  }
-};
+  struct Held {
+    QPointer<QObject> window;
+    int sentinel;
+  };
+  struct Sentinel {
+    int id;
+    int level;
+  };
 
-Gate& gate() {
-  static Gate* const g = new Gate;
-  State& s = st();
-  if (qApp && s.gateOn != qApp) {
-    s.gateOn = qApp;
-    qApp->installEventFilter(g);
-  }
-  return *g;
-}
-
-// The windows closed while the last box waited go once control is back below the code that
-// asked it, not in an event loop that code turns itself after the answer (their own deletion
-// was asked within the box's loop, and the toolkit would carry it out there). A sentinel's
-// deletion asked from here, in that code, comes exactly then: the windows go with it.
-void goAfterTheAsker() {
-  State& s = st();
-  if (!qApp) return;
-  const int id = ++s.sentinels;
-  auto* sentinel = new QObject;
-  QObject::connect(sentinel, &QObject::destroyed, [id] {
-    State& s = st();
-    --s.pendingSentinels;
-    if (s.pendingSentinels == 0) s.sentinelLevel = -1;
-    std::vector<State::HeldDeletion> going;
-    for (auto it = s.heldDeletions.begin(); it != s.heldDeletions.end();) {
-      if (it->sentinel <= id) {
-        going.push_back(*it);
-        it = s.heldDeletions.erase(it);
+  void sentinelGone(int id) {
+    std::erase_if(pending_, [id](const Sentinel& s) { return s.id == id; });
+    std::vector<QPointer<QObject>> going;
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (it->sentinel == id) {
+        going.push_back(it->window);
+        it = held_.erase(it);
       } else {
         ++it;
       }
     }
-    for (const State::HeldDeletion& d : going) delete d.window.data();
-  });
-  auto* going = new QDeferredDeleteEvent;
-  QCoreApplication::postEvent(sentinel, going);
-  // Read before the event loop turns: the level the toolkit gave the deletion.
-  s.sentinelLevel = going->loopLevel();
-  ++s.pendingSentinels;
-}
-
-// One step of a command under way: keys typed meanwhile wait until it has run or gone.
-struct Step {
-  Step() { ++st().stepsUnderWay; }
-  ~Step() {
-    if (--st().stepsUnderWay == 0) scheduleDrain();
+    for (const QPointer<QObject>& w : going) delete w.data();
   }
-  Step(const Step&) = delete;
-  Step& operator=(const Step&) = delete;
+
+  std::vector<Held> held_;
+  std::vector<Sentinel> pending_;
+  int lastSentinel_ = 0;
 };
 
-void postWork(QObject* context, std::function<void()> fn, bool step) {
-  QPointer<QObject> guard(context);
-  std::shared_ptr<Step> underWay = step ? std::make_shared<Step>() : nullptr;
-  // The timer's call goes with the timer, run or not (its context gone): so does the step.
-  QTimer::singleShot(0, context, [guard, fn = std::move(fn), underWay]() {
-    if (!guard) return;
-    if (BoxWait::waiting()) BoxWait::afterBoxes(guard.data(), fn);
-    else fn();
-  });
+Deletions& deletions() {
+  static Deletions d;
+  return d;
+}
+
+// ---- controls held down ------------------------------------------------------------------
+
+// The control a mouse button is held on, known from the input the gate sees.
+struct HeldControl {
+  QPointer<QWidget> pressed;
+  Qt::MouseButton button = Qt::NoButton;
+
+  void see(QObject* o, QEvent* e) {
+    if (!e->spontaneous() || !o->isWidgetType()) return;
+    const QEvent::Type t = e->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+      // The control the button is held on: the first to take the press.
+      if (!pressed || !static_cast<QWidget*>(o)->isAncestorOf(pressed)) {
+        pressed = static_cast<QWidget*>(o);
+        button = static_cast<QMouseEvent*>(e)->button();
+      }
+    } else if (t == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+      pressed = nullptr;
+    }
+  }
+
+  // A control held down when a box comes is let go without its click: a mouse button's
+  // release off the control (a button then clicks nothing, a scroll bar's arrow stops
+  // repeating), and a button held by its key is simply up again.
+  void letGo(const QObject* root) {
+    if (QWidget* w = pressed.data(); w && formOf(w) && !within(w, root)) {
+      pressed = nullptr;
+      const QPointF off(-1, -1);
+      QMouseEvent up(QEvent::MouseButtonRelease, off, w->mapToGlobal(off), button, Qt::NoButton,
+                     QGuiApplication::keyboardModifiers());
+      QCoreApplication::sendEvent(w, &up);
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!qobject_cast<Form*>(top) || !top->isVisible()) continue;
+      for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+        if (b->isDown() && !within(b, root)) b->setDown(false);
+    }
+    // A popup of one of the program's windows would hold the keyboard and the pointer with
+    // its input shut out.
+    for (int i = 0; i < 8; ++i) {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup || !formOf(popup) || within(popup, root)) break;
+      popup->close();
+    }
+  }
+};
+
+HeldControl& heldControl() {
+  static HeldControl h;
+  return h;
+}
+
+// ---- the rule -----------------------------------------------------------------------------
+
+// The window manager's close of `window` (a top-level widget) while a box waits: the box's
+// own window and the toolkit's windows within it take it; the window the box is drawn on
+// has it answer the box; every other window of the program refuses it. True when refused.
+bool refuseClose(QWidget* window) {
+  const Frame& top = frames().back();
+  if (!window || within(window, top.root()) || !formOf(window)) return false;
+  if (top.drawnOn && window == top.drawnOn->window() && top.box) top.box->close();
+  return true;
+}
+
+bool shutOut(QObject* o, QEvent* e) {
+  const QEvent::Type t = e->type();
+  if (t == QEvent::Close && o->isWindowType()) {
+    // A window whose own close is still deciding (its question waits) takes no second close:
+    // the toolkit, which never asks a window that is closing again, would take the window
+    // away from the screen at once, with the window still there and shown.
+    const auto* f = qobject_cast<const Form*>(widgetOfWindow(o));
+    return f && f->decidingClose();
+  }
+  if (frames().empty()) return false;
+  const Frame& top = frames().back();
+  if (t == QEvent::Close) {
+    // The window manager's close, as the toolkit hands it to the window (the program's own
+    // close comes as none of the window system's).
+    if (!e->spontaneous()) return false;
+    return o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && refuseClose(static_cast<QWidget*>(o));
+  }
+  if (!top.real || !isInput(t)) return false;
+  QWidget* w = widgetOf(o);
+  // Input for a window itself reaches its controls next and is looked at there.
+  if (!w) return t == QEvent::Shortcut;
+  return formOf(w) && !within(w, top.root());
+}
+
+// Sees every event of the program while it runs (see box_wait.h).
+class Gate : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    std::vector<Frame>& f = frames();
+    switch (t) {
+      case QEvent::Hide:
+        // The box answered: the program hid it. A hide of the window system's (the box or
+        // its window minimised) answers nothing.
+        if (!f.empty() && o == f.back().box && !e->spontaneous() && !f.back().answered) {
+          f.back().answered = true;
+          KeyOrder::boxAnswered();
+        }
+        break;
+      case QEvent::DeferredDelete:
+        if (!qobject_cast<Form*>(o)) break;
+        // A window closed while a box waits goes once it is answered, after its asker.
+        if (!f.empty()) {
+          deletions().holdForTheBoxes(o);
+          return true;
+        }
+        if (deletions().holdForTheAsker(o, static_cast<QDeferredDeleteEvent*>(e)->loopLevel())) return true;
+        break;
+      case QEvent::Close:
+        if (shutOut(o, e)) {
+          static_cast<QCloseEvent*>(e)->ignore();
+          return true;
+        }
+        break;
+      case QEvent::ChildAdded:
+        // A new part of the window the box is drawn on stands beneath the box.
+        if (!f.empty() && f.back().shield && o == f.back().drawnOn) f.back().shield->raise();
+        break;
+      case QEvent::ZOrderChange:
+        if (!f.empty() && f.back().shield && o != f.back().shield && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->parentWidget() == f.back().drawnOn)
+          f.back().shield->raise();
+        break;
+      default:
+        if (shutOut(o, e)) return true;
+        heldControl().see(o, e);
+        break;
+    }
+    return false;
+  }
+};
+
+void installGate() {
+  static Gate* const g = new Gate;
+  static QObject* on = nullptr;
+  if (qApp && on != qApp) {
+    on = qApp;
+    qApp->installEventFilter(g);
+  }
 }
 
 }  // namespace
 
 struct BoxWait::Scope::Held {
   RunHolds::Scope runs;
-  // A box asked by a key being handed on starts with no key handed on: its own answer is the
-  // examiner's next input.
-  const Replaying* replaying = std::exchange(st().replaying, nullptr);
-  bool handingOn = std::exchange(st().handingOn, false);
 };
 
-bool BoxWait::waiting() { return !st().frames.empty(); }
+bool BoxWait::waiting() { return !frames().empty(); }
+
+std::optional<BoxWait::WaitingBox> BoxWait::innermost() {
+  if (frames().empty()) return std::nullopt;
+  const Frame& f = frames().back();
+  if (!f.real || !f.box) return WaitingBox{};
+  return WaitingBox{true, f.box.data(), f.keyWindow()};
+}
+
+bool BoxWait::partOfTheBox(const QObject* o) { return !frames().empty() && within(o, frames().back().root()); }
+
+bool BoxWait::isProgramWindow(const QObject* o) { return formOf(o) != nullptr; }
+
+bool BoxWait::shutsOut(QObject* o, QEvent* e) { return shutOut(o, e); }
+
+bool BoxWait::releasePending() { return work().releasePosted; }
 
 void BoxWait::afterBoxes(QObject* context, std::function<void()> fn) {
-  st().waitingWork.push_back({QPointer<QObject>(context), std::move(fn)});
+  work().queue.push_back({QPointer<QObject>(context), std::move(fn)});
   if (!waiting()) scheduleRelease();
 }
 
@@ -549,47 +397,31 @@ void BoxWait::post(QObject* context, std::function<void()> fn) { postWork(contex
 
 void BoxWait::postUpkeep(QObject* context, std::function<void()> fn) { postWork(context, std::move(fn), false); }
 
-void BoxWait::watchInput() { gate(); }
-
-void BoxWait::keepKeysInOrder() {
-  gate();
-  st().keysInOrder = true;
-}
-
-QWidget* BoxWait::windowComingUp() { return windowComingUpNow(); }
+void BoxWait::watchInput() { installGate(); }
 
 BoxWait::Scope::Scope(QWidget* box, QWidget* drawnOn, QWidget* shield) {
-  State& s = st();
-  gate();
-  const bool real = box != nullptr;
+  installGate();
   Frame f;
   f.box = box;
   f.drawnOn = drawnOn;
   f.shield = shield;
-  f.shutsOut = real;
-  f.since.start();
+  f.real = box != nullptr;
   // Let go while the gate still lets the release through.
-  if (real) letGoOfHeldControls(f.root());
-  s.frames.push_back(f);
+  if (f.real) heldControl().letGo(f.root());
+  frames().push_back(f);
+  KeyOrder::boxAsked();
   held_ = std::make_unique<Held>();
 }
 
 BoxWait::Scope::~Scope() {
-  State& s = st();
-  const Frame f = s.frames.back();
-  s.frames.pop_back();
-  // Keys still waiting when the box was answered by a click (or taken away) go with it:
-  // none acts after that answer. Those behind a key that answered it go on after it.
-  if (f.shutsOut && !f.answeredByKey) s.heldKeys.clear();
-  if (s.frames.empty()) {
-    goAfterTheAsker();
+  frames().pop_back();
+  KeyOrder::boxGone();
+  if (frames().empty()) {
+    deletions().lastBoxAnswered();
     scheduleRelease();
   }
-  s.replaying = held_->replaying;
-  s.handingOn = held_->handingOn;
   // The runs go on from here, their held time left out.
   held_.reset();
-  if (!s.heldKeys.empty()) scheduleDrain();
 }
 
 }  // namespace evu

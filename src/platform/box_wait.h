@@ -1,6 +1,5 @@
 #pragma once
-// While a box waits for its answer, the program waits with it; and keys act in the order
-// they were typed.
+// While a box waits for its answer, the program waits with it.
 //
 // A box waits in an event loop of its own, and the code that asked it goes on only once it
 // is answered. In that loop the window system, the program's timers and its posted work
@@ -9,35 +8,31 @@
 // gone (a crash, or a test screen's parts shown with no screen under them). So, one rule for
 // every box and every window: while a box waits, nothing of the program runs but the box.
 //  - Input meant for another of the program's windows (keys, access keys, clicks, the
-//    wheel) is shut out, as a box of its own shuts it out; a key the window system still
-//    hands to one of them goes to the box instead. The box and whatever the toolkit opens
-//    inside it (a completion list, a context menu, a combo box's list, a file dialog) take
-//    their input as ever, whatever their parent.
+//    wheel) is shut out. The box and whatever the toolkit opens inside it (a completion
+//    list, a context menu, a combo box's list, a file dialog) take their input as ever,
+//    whatever their parent. (A key the window system still hands to another window is the
+//    box's: platform/key_order.h.)
 //  - A control held down when the box comes (a button, a scroll bar's arrow) is let go
 //    without its click, so nothing goes on repeating under the box or after it.
-//  - The window manager's close of the window the box is drawn on answers the box as the
-//    close of a box of its own would (its cancelling answer); the program's other windows
-//    refuse it, as windows behind a box of its own do.
+//  - No window of the program goes because of the window manager's close while a box
+//    waits: the close of the window the box is drawn on answers the box as the close of a
+//    box of its own would (its cancelling answer); every other window of the program refuses
+//    it, also one whose own close asked the box.
 //  - The program's timers and posted work wait for the answer (a repeating timer stops and
 //    misses its turns), and so do the runs that move on their own (RunHolds).
 //  - No window of the program is deleted. A window closed meanwhile goes once control is
 //    back below the code that asked the box (as deleteLater asked from there has it go), not
-//    in an event loop that code turns after the answer.
+//    in an event loop that code turns after the answer, whatever other boxes come and go
+//    in that loop meanwhile.
 // What waited runs in order from the event loop once the last box is answered, after the
 // code that asked has had its answer and gone on. Nothing is polled meanwhile: a waiting box
-// costs no processor beyond its own drawing.
-//
-// Keys in the order typed (keepKeysInOrder): a key typed while the program is still
-// carrying out an earlier command (its posted steps not yet run, a window it opened not yet
-// given the keyboard, a box it asked not yet up) waits, with every key typed after it, and
-// then goes to what the command opened: its window, or the box it asked. An access key
-// clicks its button at once, as a plain key acts at once. A key never acts after an answer
-// the examiner gave to a later box: keys still waiting when a box is answered by other means
-// go with it.
-#include <QPointer>
+// costs no processor beyond its own drawing. A box that is minimised, or whose window is,
+// still waits: only its answer ends it.
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -48,6 +43,24 @@ class BoxWait {
   // True while a box waits for its answer.
   static bool waiting();
 
+  // The innermost box that waits.
+  struct WaitingBox {
+    // A real box (not a stand-in that shuts out nothing).
+    bool real = false;
+    QWidget* box = nullptr;
+    // The window that takes the box's keys: the one it is drawn on, or its own.
+    QWidget* keyWindow = nullptr;
+  };
+  static std::optional<WaitingBox> innermost();
+  // Whether `o` is a part of the innermost box (its window, or what the toolkit opens in it).
+  static bool partOfTheBox(const QObject* o);
+  // Whether `o` belongs to one of the program's own windows.
+  static bool isProgramWindow(const QObject* o);
+  // The rule: whether the event `e` for `o` is shut out now.
+  static bool shutsOut(QObject* o, QEvent* e);
+  // Work that waited for the boxes is about to run: the program is still busy.
+  static bool releasePending();
+
   // Runs `fn` from the event loop, in the order asked, once no box waits; never once
   // `context` is gone.
   static void afterBoxes(QObject* context, std::function<void()> fn);
@@ -55,19 +68,12 @@ class BoxWait {
   // `context` is gone. A step of a command: keys typed meanwhile wait until it has run.
   static void post(QObject* context, std::function<void()> fn);
   // The same for upkeep that carries out no command of the examiner's (a check): keys do not
-  // wait for it.
+  // wait for it, nor for what it does.
   static void postUpkeep(QObject* context, std::function<void()> fn);
 
   // Watches the program's input from now on, so that a control held down when a box comes is
   // known. The boxes call it when they are made.
   static void watchInput();
-  // From now on keys act in the order typed (see above). The program calls it at its start.
-  static void keepKeysInOrder();
-
-  // The window of the program shown last while it has yet to be given the keyboard (the
-  // window manager is still to activate it), within a moment of its showing; else none.
-  // A box asked then belongs to it.
-  static QWidget* windowComingUp();
 
   // A box waits while a Scope lives. Scopes nest: the innermost box is the one answered.
   class Scope {

@@ -371,7 +371,15 @@ void Form::dismiss() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  if (closing_ || (event->spontaneous() ? queryWindowSystemClose() : queryClose())) {
+  bool may = closing_;
+  if (!may) {
+    QPointer<Form> self(this);
+    deciding_ = true;
+    may = event->spontaneous() ? queryWindowSystemClose() : queryClose();
+    if (!self) return;
+    deciding_ = false;
+  }
+  if (may) {
     closing_ = true;
     event->accept();
   } else {

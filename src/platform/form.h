@@ -30,6 +30,8 @@ class Form : public QWidget {
   QString formName() const { return formName_; }
   // True once a close was accepted; the window is on its way out.
   bool isClosing() const { return closing_; }
+  // True while the window decides whether it may close (its questions wait).
+  bool decidingClose() const { return deciding_; }
 
   // Twips per pixel of the screen (1440 twips to the inch).
   double twipsPerPxX() const;
@@ -83,6 +85,7 @@ class Form : public QWidget {
   AppContext& ctx_;
   QString formName_;
   bool closing_ = false;
+  bool deciding_ = false;
   std::optional<QSize> fitFloor_;
   class PlacementKeeper* keeper_ = nullptr;  // made by the first centring
 };

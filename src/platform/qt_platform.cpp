@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -13,12 +15,14 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "platform/box_wait.h"
 #include "platform/form.h"
+#include "platform/key_order.h"
 #include "platform/monitor_pixels.h"
 #include "platform/run_holds.h"
 
@@ -67,23 +71,47 @@ class ScreenBox : public Box {
   std::optional<QPoint> at_;
 };
 
-// The window that the box about to open is drawn on, if any: a window just shown that
-// hosts boxes, the window that has the keyboard when it hosts boxes, or, while none of the program's windows has it (one has
-// just been shown and the window manager has yet to give it the keyboard), a shown window
-// that hosts boxes. A box opened over any other window stands over it as a window.
+// Whether a modal window (one of the program's or the toolkit's, such as a colour dialog)
+// shuts `w` out: a box drawn on `w` would be under it, and could not be answered.
+bool blockedByAModalWindow(const QWidget* w) {
+  for (const QWidget* m : QApplication::topLevelWidgets()) {
+    if (m == w || !m->isVisible() || m->windowModality() == Qt::NonModal) continue;
+    if (m->windowModality() == Qt::ApplicationModal) return true;
+    // Window-modal: it shuts out the windows it stands over.
+    for (const QWidget* p = m->parentWidget(); p; p = p->parentWidget())
+      if (p->window() == w) return true;
+  }
+  return false;
+}
+
+// The window that the box about to open is drawn on, if any: a window that hosts boxes and
+// stands in front of the program's windows where the examiner looks, with nothing of the
+// program over it. That is the window a command has just shown or brought forward and the
+// window manager has yet to give the keyboard to (a test screen's first notice), else the
+// window that has the keyboard. A box asked while a modal window stands over that window,
+// or while the keyboard is in another program (a question asked by a panel's close of a
+// menu), stands as a window of its own above the program's windows instead.
 QWidget* boxHost() {
   const auto hosts = [](const QWidget* w) {
     const auto* form = qobject_cast<const Form*>(w);
-    return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !(form && form->isClosing());
+    return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !(form && form->isClosing()) &&
+           !blockedByAModalWindow(w);
   };
-  // A window the program has just shown, which the window manager has yet to give the
-  // keyboard (a test screen's first notice): the box is its own, and is drawn on it.
-  if (QWidget* coming = BoxWait::windowComingUp(); coming && hosts(coming)) return coming;
+  if (QWidget* coming = KeyOrder::windowComingUp()) return hosts(coming) ? coming : nullptr;
   QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible()) return hosts(active) ? active : nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (hosts(w)) return w;
-  return nullptr;
+  return active && hosts(active) ? active : nullptr;
+}
+
+// The window a box of its own stands over: the modal window in front (a colour dialog over
+// a test screen), else the window that has the keyboard or is about to have it; none when
+// the keyboard is in another program (the box then stands over all of the program's
+// windows, as the window manager keeps a box of a program above that program's windows).
+QWidget* windowUnderTheBox() {
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal->isVisible()) return const_cast<QWidget*>(modal);
+  if (QWidget* coming = KeyOrder::windowComingUp()) return coming;
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
 }
 
 // Covers the window a box is drawn on, with the box in the middle (or at the place asked)
@@ -160,14 +188,19 @@ class BoxOnWindow : public QWidget {
         first = w;
         break;
       }
-    bool hasDefault = false;
-    for (QPushButton* b : box_->findChildren<QPushButton*>()) hasDefault = hasDefault || b->isDefault();
-    if (!hasDefault)
+    QPushButton* byDefault = nullptr;
+    for (QPushButton* b : box_->findChildren<QPushButton*>())
+      if (b->isDefault()) byDefault = b;
+    if (!byDefault)
       for (QWidget* w = box_->nextInFocusChain(); w != box_ && box_->isAncestorOf(w); w = w->nextInFocusChain())
         if (auto* b = qobject_cast<QPushButton*>(w); b && b->autoDefault() && b->focusPolicy() != Qt::NoFocus) {
           b->setDefault(true);
           break;
         }
+    // A box whose controls are its buttons starts at its default one, as a box of its own
+    // does: Return gives the default answer.
+    if (byDefault && qobject_cast<QPushButton*>(first) && byDefault->isVisibleTo(box_) && byDefault->isEnabled())
+      first = byDefault;
     if (first) {
       inBox_ = first;
       first->setFocus(Qt::ActiveWindowFocusReason);
@@ -211,17 +244,50 @@ class BoxOnWindow : public QWidget {
   std::optional<QPoint> at_;
 };
 
+// Waits in a loop of its own until the box is answered: hidden by the program (its buttons,
+// Escape, its close box, or the window it is drawn on going). A box that is minimised, or
+// whose window is, still waits.
+class AnswerLoop : public QObject {
+ public:
+  explicit AnswerLoop(QDialog& box) : box_(box) { box.installEventFilter(this); }
+  ~AnswerLoop() override { box_.removeEventFilter(this); }
+  int exec() {
+    box_.setResult(0);
+    box_.show();
+    if (box_.isVisible()) loop_.exec(QEventLoop::DialogExec);
+    return box_.result();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &box_ && event->type() == QEvent::Hide && !event->spontaneous()) loop_.exit();
+    return false;
+  }
+
+ private:
+  QDialog& box_;
+  QEventLoop loop_;
+};
+
 // Shows a box and waits for its answer in a loop of its own, drawn on the window that
-// hosts boxes when there is one (BoxOnWindow). Once it is answered the keyboard goes back to
-// the control and the window that had it before the box opened, if they are still shown
-// and nothing else has taken it meanwhile: with no window manager no one else gives it
-// back, and the next key would go to whatever window the pointer is over.
+// hosts boxes when there is one (BoxOnWindow), else as a window of its own over the
+// program's window in front. Once it is answered the keyboard goes back to the control and
+// the window that had it before the box opened, if they are still shown and nothing else
+// has taken it meanwhile: with no window manager no one else gives it back, and the next key
+// would go to whatever window the pointer is over.
+//
+// A box of its own is not modal to the toolkit: the box rule (BoxWait) shuts the program's
+// other windows out by hand. The toolkit would drop every key the window system still hands
+// to a window behind a modal box, before the program could see it: the keys typed right
+// behind the command that asked the box (Alt+A, Alt+Y, 6, 2, Return typed at once) would
+// then be lost while the window manager has yet to give the box the keyboard. Seen by the
+// program, they wait and go to the box (KeyOrder).
 template <class Box>
 int runBox(ScreenBox<Box>& box, const QString& title) {
   QPointer<QWidget> hadKeys = QApplication::focusWidget();
   // The window the keyboard belongs to: one just shown that the window manager has yet to
   // give it (a test screen's first notice), not the window that still has it.
-  QWidget* const coming = BoxWait::windowComingUp();
+  QWidget* const coming = KeyOrder::windowComingUp();
   QPointer<QWidget> hadWindow = coming ? coming : QApplication::activeWindow();
   // A part of the window it is drawn on, which may go first (and take it along).
   QPointer<BoxOnWindow> drawnOn;
@@ -231,12 +297,19 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
       if (drawnOn) drawnOn->boxShown();
     };
     if (!hadWindow) hadWindow = host;
+  } else {
+    box.setWindowModality(Qt::NonModal);
+    // Kept above the window it stands over by the window manager, as a dialog of that window.
+    if (QWidget* under = windowUnderTheBox(); under && under->windowHandle()) {
+      box.winId();
+      box.windowHandle()->setTransientParent(under->windowHandle());
+    }
   }
   int result = 0;
   {
     // Nothing of the program but the box runs until it is answered.
     const BoxWait::Scope wait(&box, drawnOn ? drawnOn->parentWidget() : nullptr, drawnOn.data());
-    result = box.exec();
+    result = AnswerLoop(box).exec();
     box.onShown = nullptr;
     delete drawnOn.data();
   }
@@ -248,7 +321,11 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
   const bool takenMeanwhile = active && active != &box && active != hadWindow && active->isVisible();
   if (!takenMeanwhile && !gone(hadWindow)) {
     if (!gone(hadKeys) && hadKeys->window() == hadWindow) hadKeys->setFocus(Qt::ActiveWindowFocusReason);
-    if (hadWindow != active) hadWindow->activateWindow();
+    if (hadWindow != active) {
+      hadWindow->activateWindow();
+      // The keys typed behind the answer go there once the window manager has given it back.
+      KeyOrder::awaitKeyboard(hadWindow);
+    }
   }
   return result;
 }
@@ -283,6 +360,15 @@ MsgAnswer QtDialogs::message(const MessageRequest& r) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
     case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+  }
+  if (r.defaultAnswer) {
+    switch (*r.defaultAnswer) {
+      case MsgAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+      case MsgAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+      case MsgAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+      case MsgAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+      case MsgAnswer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+    }
   }
   const int res = runBox(box, boxTitle(r.title));
   switch (res) {
@@ -372,12 +458,16 @@ int QtClock::schedule(qint64 targetTick, std::function<void()> fn, bool waitsFor
       BoxWait::afterBoxes(this, [this, id, call]() {
         if (QTimer* t = timers_.take(id)) {
           t->deleteLater();
+          const KeyOrder::Upkeep timed;
           (*call)();
         }
       });
       return;
     }
     if (QTimer* t = timers_.take(id)) t->deleteLater();
+    // A timer's call carries out no command of the examiner's: keys typed meanwhile do not
+    // wait for what it does.
+    const KeyOrder::Upkeep timed;
     (*call)();
   });
   timers_.insert(id, timer);
@@ -395,7 +485,10 @@ int QtClock::every(int intervalMs, std::function<void()> fn) {
     // Cancelled from within its own call, the timer is stopped at once but deleted only
     // once the call has returned to it.
     firing_.insert(id);
-    fn();
+    {
+      const KeyOrder::Upkeep timed;
+      fn();
+    }
     firing_.remove(id);
     if (QTimer* t = cancelledWhileFiring_.take(id)) t->deleteLater();
   });

@@ -26,6 +26,8 @@ struct MessageRequest {
   QString title;  // empty: the box shows the application title
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
+  // The answer of the default button (Return's answer); none: the first button's.
+  std::optional<MsgAnswer> defaultAnswer = std::nullopt;
 };
 
 struct InputRequest {
@@ -61,6 +63,12 @@ class Dialogs {
   MsgAnswer ask(const QString& text, MsgButtons buttons, const QString& title = QString(),
                 MsgIcon icon = MsgIcon::Question) {
     return message({text, title, buttons, icon});
+  }
+  // A question whose Yes throws something away that cannot be had back (a running test):
+  // No is its default button, so that a Return typed ahead, or one that lands here, keeps
+  // it. Throwing it away takes a deliberate Yes.
+  MsgAnswer askKeepingByDefault(const QString& text, const QString& title = QString()) {
+    return message({text, title, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No});
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/box_wait.h"
 #include "platform/form.h"
+#include "platform/key_order.h"
 
 namespace evu {
 
@@ -88,17 +89,19 @@ void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void
     if (auto* f = qobject_cast<Form*>(w)) f->refreshFromState();
   if (onClosed) onClosed_[w].append(std::move(onClosed));
   if (mode == ShowMode::Modal && !w->isVisible()) w->setWindowModality(Qt::ApplicationModal);
-  w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
 }
 
 void QtWindowRouter::show(const QString& name) {
-  if (QWidget* w = find(name)) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  if (QWidget* w = find(name)) bringForward(w);
+}
+
+void QtWindowRouter::bringForward(QWidget* w) {
+  w->show();
+  w->raise();
+  w->activateWindow();
+  // Keys typed behind the command that brought it go to it once it has the keyboard.
+  KeyOrder::awaitKeyboard(w);
 }
 
 void QtWindowRouter::hide(const QString& name) {

@@ -58,6 +58,8 @@ class QtWindowRouter : public WindowRouter {
 
  private:
   QWidget* load(const QString& name);
+  // Shows the window, raised, and asks the window manager to give it the keyboard.
+  static void bringForward(QWidget* w);
   // A window of ours has left the screen: once the hand-overs waiting in the event loop
   // have run, the way on is shown if no window is left on screen.
   void checkWayOnLater();

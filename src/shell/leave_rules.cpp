@@ -5,6 +5,7 @@
 
 #include "common/run_owner.h"
 #include "common/safe_file.h"
+#include "platform/key_order.h"
 #include "platform/run_holds.h"
 #include "shell/menu_test_data.h"
 
@@ -68,8 +69,8 @@ bool mayCancelTestInProgress(AppContext& ctx) {
   if (!w) return true;
   // The run holds while the examiner decides: No finds it where it was.
   const RunHolds::Scope hold;
-  if (ctx.dialogs->ask(QStringLiteral("Are you sure you want to cancel testing"), MsgButtons::YesNo,
-                       QString::fromLatin1(w->title)) != MsgAnswer::Yes)
+  if (ctx.dialogs->askKeepingByDefault(QStringLiteral("Are you sure you want to cancel testing"),
+                                       QString::fromLatin1(w->title)) != MsgAnswer::Yes)
     return false;
   closeRunWindows(ctx);
   return true;
@@ -89,6 +90,7 @@ bool bringRunForward(AppContext& ctx) {
       if (!child->isWindow() || !child->isVisible()) continue;
       child->raise();
       child->activateWindow();
+      KeyOrder::awaitKeyboard(child);
       front = child;
       break;
     }

@@ -257,7 +257,8 @@ void UffRun::keyEscape() {
   // Once the right eye has ended the run holds it, and leaving drops it: the examiner is
   // asked first, the run held while the box is open. No goes on where it was.
   if (!rightEye() && engine_.showBox({QStringLiteral("Are you sure you want to cancel testing"),
-                                      QStringLiteral("EVU - UFOF"), MsgButtons::YesNo, MsgIcon::Question}) !=
+                                      QStringLiteral("EVU - UFOF"), MsgButtons::YesNo, MsgIcon::Question,
+                                      MsgAnswer::No}) !=
                          MsgAnswer::Yes)
     return;
   // Escape leaves in the speed phase too: no key could lead out of it otherwise while

@@ -337,8 +337,7 @@ bool UffTestScreen::eventFilter(QObject* watched, QEvent* event) {
 // ---- options ---------------------------------------------------------------------------------
 
 void UffTestScreen::showHelp() {
-  ctx().windows->hide(QStringLiteral("mainB"));
-  ctx().windows->hide(QStringLiteral("mainC"));
+  // Drawn on the screen; the menus stay shown beside it, as beside every window of a test.
   run_.engine().showBox(
       {uffHelpText(state().LineBreak), QStringLiteral("Velmo EVU - UFOF Test"), MsgButtons::Ok, MsgIcon::None});
 }

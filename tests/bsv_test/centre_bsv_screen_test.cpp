@@ -105,15 +105,15 @@ TEST(CentreBsvScreen, OptionKeysBeforeTheTest) {
   f.optionKey(Qt::Key_F3);
   EXPECT_FLOAT_EQ(s.BallSizePx, 8);
 
-  // F10 hides the grid; F1 hides both menus and shows the help.
+  // F10 hides the grid; F1 shows the help and leaves both menus shown.
   f.optionKey(Qt::Key_F10);
   EXPECT_EQ(s.FieldLinesHidden, -1);
   f.open();
   EXPECT_EQ(f.screen->court()->composed().pixelColor(900, 540), QColor(0x33, 0x33, 0x33));
   f.p.dialogs.clear();
   f.optionKey(Qt::Key_F1);
-  EXPECT_EQ(f.p.windows.countOf("hide", "mainC"), 1);
-  EXPECT_EQ(f.p.windows.countOf("hide", "mainB"), 1);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainC"), 0);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainB"), 0);
   EXPECT_EQ(f.p.dialogs.last().title(), QStringLiteral("Velmo EVU - Field of BSV Test: Centre BSV"));
   EXPECT_EQ(f.p.dialogs.last().text(), centreBsvHelpText(s.LineBreak));
   EXPECT_EQ(f.p.dialogs.last().text().split(s.LineBreak).size(), 23);

@@ -279,7 +279,9 @@ TEST(ColourWindow, ExitAndTheCloseBoxShowAFreshTestScreen) {
   }
 }
 
-TEST(ColourWindow, DeviationExitHidesTheMenusOnlyBeneathARealScreen) {
+// Exit shows the deviation screen again and leaves the menus as they were: a test's
+// windows never shut them out.
+TEST(ColourWindow, DeviationExitShowsItsScreenAndLeavesTheMenusShown) {
   FakePlatform p;
   WindowFactoryTable table;
   registerColourSettingsWindows(table);
@@ -311,10 +313,10 @@ TEST(ColourWindow, DeviationExitHidesTheMenusOnlyBeneathARealScreen) {
   settle();
   ASSERT_NE(p.windows.find("Radial9D"), nullptr);
   EXPECT_TRUE(p.windows.find("Radial9D")->isVisible());
-  EXPECT_FALSE(p.windows.find("mainC")->isVisible());
-  EXPECT_FALSE(p.windows.find("mainA")->isVisible());
-  EXPECT_EQ(p.windows.countOf("hide", "mainC"), 1);
-  EXPECT_EQ(p.windows.countOf("hide", "mainA"), 1);
+  EXPECT_TRUE(p.windows.find("mainC")->isVisible());
+  EXPECT_TRUE(p.windows.find("mainA")->isVisible());
+  EXPECT_EQ(p.windows.countOf("hide", "mainC"), 0);
+  EXPECT_EQ(p.windows.countOf("hide", "mainA"), 0);
 }
 
 TEST(ColourWindow, ResetOpensItAfreshAndKeepsWhatWasSaved) {

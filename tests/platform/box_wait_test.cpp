@@ -206,11 +206,10 @@ class Counting : public QPushButton {
   }
 };
 
-// Clicks meant for another of the program's windows are shut out while a box waits, as a box
-// of its own shuts them out, and keys never reach that window: behind a box window the
-// toolkit drops them, but for its access keys (Alt+N: the box's No); beside a box drawn on a
-// window they go to the box (Return: its Yes). The box answers its own keys. Input comes as
-// the window system sends it.
+// Clicks meant for another of the program's windows are shut out while a box waits, and keys
+// never reach that window: a key the window system still hands to it goes to the box, a box
+// of its own window (Return: its Yes; Alt+N: its No) or one drawn on a window (Return). The
+// box answers its own keys. Input comes as the window system sends it.
 TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   Form other(p.ctx, QStringLiteral("other"));
   other.resize(300, 200);
@@ -227,16 +226,14 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
     std::function<void(QMessageBox*)> act;
     MsgAnswer answer;
   } cases[] = {
-      {"a click on the other window and a key typed at it, then the box's own key",
+      {"a click on the other window, then a key typed at it",
        [&](QMessageBox* box) {
          QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
          letTheLoopRun();
          EXPECT_FALSE(button->isDown());
-         // Behind a box of its own window the toolkit drops the key.
+         EXPECT_TRUE(box->isVisible());
          QTest::keyClick(other.windowHandle(), Qt::Key_Return);
          letTheLoopRun();
-         EXPECT_TRUE(box->isVisible());
-         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
        },
        MsgAnswer::Yes},
       {"an access key typed at the other window",

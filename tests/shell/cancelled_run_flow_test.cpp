@@ -324,5 +324,97 @@ TEST_F(CancelledRun, TheRunBroughtForwardComesWithItsOpenColourDialog) {
   settle();
 }
 
+// A run started from the menu's run option, by a click or by its access key, then
+// cancelled from the menu (New Patient by its access key, "Are you sure you want to cancel
+// testing", Yes): the option, checked and holding the focus, is drawn as a click leaves it,
+// never with the focus frame the keyboard's moves (Tab, Shift+Tab) show.
+struct RunOptionRoute {
+  const char* label;
+  const FlowSpec* flow;
+  bool byAccessKey;
+};
+
+class RunOptionAfterACancelledRun : public CancelledRun, public ::testing::WithParamInterface<RunOptionRoute> {
+ public:
+  // The screen the test data opened left before the test: the test waits for the run option.
+  void leaveTheScreenUnrun(const FlowSpec& f) {
+    QWidget* screen = window(f.screen);
+    ASSERT_NE(screen, nullptr);
+    QWidget* keys = screen;
+    if (auto* chart = qobject_cast<ChartTestScreen*>(screen)) keys = chart->testArea();
+    if (auto* radial = qobject_cast<RadialScreen*>(screen)) keys = radial->court();
+    if (auto* ufof = qobject_cast<UffTestScreen*>(screen)) keys = ufof->startButton();
+    p.clock.advance(RadialScreen::kMovePauseMs);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(window(f.screen), nullptr);
+    ASSERT_FALSE(testInProgress(p.ctx));
+  }
+  void bringForward(QWidget* menu) {
+    menu->activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), menu);
+  }
+};
+
+TEST_P(RunOptionAfterACancelledRun, IsDrawnAsAClickLeavesIt) {
+  const RunOptionRoute& r = GetParam();
+  const FlowSpec& f = *r.flow;
+  ASSERT_NO_FATAL_FAILURE(newPatientsFirstTest(f, "Opt Look", "3109"));
+  ASSERT_NO_FATAL_FAILURE(leaveTheScreenUnrun(f));
+  QWidget* menu = menuOf(f);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(bringForward(menu));
+  const QString caption = QString::fromLatin1(f.runOption);
+  QAbstractButton* option = buttonByText(menu, caption);
+  ASSERT_NE(option, nullptr);
+  ASSERT_FALSE(option->hasFocus());  // the route gives it the focus
+
+  p.dialogs.clear();
+  if (f.kind == FlowKind::Ufof) p.dialogs.type(QStringLiteral("62"));  // the IPD its screen asks for
+  if (r.byAccessKey) {
+    const QChar letter = caption.at(caption.indexOf(QLatin1Char('&')) + 1).toUpper();
+    QTest::keyClick(menu->windowHandle(), static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+  } else {
+    QTest::mouseClick(option, Qt::LeftButton);
+  }
+  settle();
+  ASSERT_NE(window(f.screen), nullptr) << "the run did not start";
+  ASSERT_TRUE(testInProgress(p.ctx));
+  // The screen is given the keyboard; then the examiner goes back to the menu.
+  ASSERT_NO_FATAL_FAILURE(bringForward(window(f.screen)));
+  ASSERT_NO_FATAL_FAILURE(bringForward(menu));
+  p.dialogs.clear();
+  p.dialogs.answer(MsgAnswer::Yes);
+  QTest::keyClick(menu->windowHandle(), Qt::Key_N, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(p.dialogs.texts(), QStringList{kCancelQuestion});
+  EXPECT_EQ(window(f.screen), nullptr);
+  EXPECT_FALSE(testInProgress(p.ctx));
+  auto* patient = qobject_cast<Form*>(window("ptdata"));
+  ASSERT_NE(patient, nullptr);
+  patient->dismiss();
+  settle();
+  ASSERT_NO_FATAL_FAILURE(bringForward(menu));
+
+  EXPECT_TRUE(option->hasFocus());
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_FALSE(option->isDown());
+  EXPECT_FALSE(menu->testAttribute(Qt::WA_KeyboardFocusChange)) << "the menu shows the keyboard's focus frame";
+  const QImage shown = option->grab().toImage();
+  menu->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  EXPECT_TRUE(option->grab().toImage() == shown) << "the option is drawn with the keyboard's focus frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, RunOptionAfterACancelledRun,
+    ::testing::Values(RunOptionRoute{"ChartClicked", &kChartFlow, false},
+                      RunOptionRoute{"ChartAccessKey", &kChartFlow, true},
+                      RunOptionRoute{"DeviationClicked", &kDeviationFlow, false},
+                      RunOptionRoute{"DeviationAccessKey", &kDeviationFlow, true},
+                      RunOptionRoute{"UfofClicked", &kUfofFlow, false},
+                      RunOptionRoute{"UfofAccessKey", &kUfofFlow, true}),
+    [](const ::testing::TestParamInfo<RunOptionRoute>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace evu::test

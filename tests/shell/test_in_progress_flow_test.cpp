@@ -16,6 +16,7 @@
 #include "bsv_test/centre_bsv_screen.h"
 #include "chart_results/examination_fixture.h"
 #include "chart_test/chart_screen.h"
+#include "colour_settings/colour_window.h"
 #include "common/run_owner.h"
 #include "deviation_test/radial_screen.h"
 #include "records/testfile_io.h"
@@ -334,6 +335,70 @@ TEST_F(RunInProgress, AColourWindowOfARunningTestBringsNoScreenBackOnceCancelled
   EXPECT_EQ(window("TestRtN"), nullptr);
   EXPECT_NE(window("mainB"), nullptr);
 }
+
+// A test screen's colour window (F3) and the fresh screen its Exit brings back are the
+// test's windows: the main menu and the test's menu stay shown beside them throughout, and
+// after the screen is left, for the deviation test as for the chart test.
+struct ColourRoute {
+  const char* label;
+  const char* mainButton;  // the main menu's button of the kind
+  const char* screen;
+  const char* colours;
+};
+
+class ColourWindowOfARun : public RunInProgress, public ::testing::WithParamInterface<ColourRoute> {};
+
+TEST_P(ColourWindowOfARun, LeavesTheMenusShownAsItsScreenComesBackFresh) {
+  const ColourRoute& r = GetParam();
+  chooseKind(r.mainButton, "mainA");
+  newPatientAndTest("mainA", "Pat Colours", "1103");
+  ASSERT_NE(window(r.screen), nullptr) << r.screen;
+  const auto menusShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const char* menu : {"mainC", "mainA"}) {
+      QWidget* w = window(menu);
+      ASSERT_NE(w, nullptr) << menu;
+      EXPECT_TRUE(w->isVisible()) << menu << " withdrawn";
+      EXPECT_EQ(p.windows.countOf(QStringLiteral("hide"), QString::fromLatin1(menu)), 0) << menu;
+    }
+  };
+  menusShown("the screen");
+
+  // The part of a screen that takes its keys.
+  const auto keysOf = [](QWidget* screen) -> QWidget* {
+    if (auto* radial = qobject_cast<RadialScreen*>(screen)) return radial->court();
+    if (auto* chart = qobject_cast<ChartTestScreen*>(screen)) return chart->testArea();
+    return screen;
+  };
+  QTest::keyClick(keysOf(window(r.screen)), Qt::Key_F3);
+  settle();
+  auto* colours = qobject_cast<ColourWindow*>(window(r.colours));
+  ASSERT_NE(colours, nullptr) << r.colours;
+  EXPECT_EQ(window(r.screen), nullptr);
+  menusShown("the colour window");
+
+  click(colours->exitButton());
+  settle();
+  EXPECT_EQ(window(r.colours), nullptr);
+  QWidget* fresh = window(r.screen);
+  ASSERT_NE(fresh, nullptr) << "no fresh " << r.screen;
+  EXPECT_TRUE(fresh->isVisible());
+  menusShown("the fresh screen");
+  EXPECT_TRUE(testInProgress(p.ctx));
+
+  // Left with Escape, the screen hands back to the menus as they were.
+  p.dialogs.answer(MsgAnswer::Yes);
+  QTest::keyClick(keysOf(fresh), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(window(r.screen), nullptr);
+  menusShown("the screen left");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunInProgress, ColourWindowOfARun,
+    ::testing::Values(ColourRoute{"Chart", "Command3D3", "TestRtN", "ColorRE"},
+                      ColourRoute{"Deviation", "SSCommand2", "Radial9D", "Radial"}),
+    [](const ::testing::TestParamInfo<ColourRoute>& info) { return std::string(info.param.label); });
 
 // Sequence 1 as measured: a chart test's left eye running while another patient's
 // deviation test is started from the main menu.

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
-#include "platform/box_wait.h"
+#include "platform/key_order.h"
 #include "platform/fonts.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   evu::installFontSubstitutions();
   // Keys in the order typed, as the program has them from its start.
-  evu::BoxWait::keepKeysInOrder();
+  evu::KeyOrder::start();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -166,12 +166,13 @@ TEST(UffTestScreen, OptionKeysBeforeTheTest) {
   EXPECT_EQ(s.BallCursorOn, -1);
   f.optionKey(Qt::Key_F11);
   EXPECT_EQ(s.BallCursorOn, 0);
-  // F1: the help, with the menus hidden.
+  // F1: the help; the menus stay shown.
   f.p.dialogs.clear();
   f.optionKey(Qt::Key_F1);
   EXPECT_EQ(f.p.dialogs.last().title(), QStringLiteral("Velmo EVU - UFOF Test"));
   EXPECT_TRUE(f.p.dialogs.last().text().endsWith(QStringLiteral("Press ESCAPE to exit")));
-  EXPECT_EQ(f.p.windows.countOf("hide", "mainB"), 1);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainB"), 0);
+  EXPECT_EQ(f.p.windows.countOf("hide", "mainC"), 0);
   EXPECT_EQ(f.p.windows.countOf("reload", "uffTestD"), reloads);
   // The left eye: F7 and F8 do nothing.
   s.UFOFEye = QStringLiteral("OS");
