@@ -135,13 +135,14 @@ void release() {
 void postWork(QObject* context, std::function<void()> fn, bool step) {
   QPointer<QObject> guard(context);
   // A step of a command holds the keys typed behind it until it has run; the timer's call
-  // goes with the timer, run or not (its context gone), and so does the step.
-  std::shared_ptr<KeyOrder::Step> underWay = step ? std::make_shared<KeyOrder::Step>() : nullptr;
-  QTimer::singleShot(0, context, [guard, fn = std::move(fn), underWay, step]() {
+  // goes with the timer, run or not (its context gone), and so does the step. What upkeep
+  // posts (a timer's call) is upkeep too.
+  const bool command = step && !KeyOrder::inUpkeep();
+  std::shared_ptr<KeyOrder::Step> underWay = command ? std::make_shared<KeyOrder::Step>() : nullptr;
+  QTimer::singleShot(0, context, [guard, fn = std::move(fn), underWay, command]() {
     if (!guard) return;
     std::function<void()> run = fn;
-    if (!step) {
-      // Upkeep, and what it does, carries out no command of the examiner's.
+    if (!command) {
       run = [fn] {
         const KeyOrder::Upkeep upkeep;
         fn();

@@ -19,6 +19,7 @@
 
 #include "platform/box_wait.h"
 #include "platform/form.h"
+#include "platform/seams.h"
 
 namespace evu {
 
@@ -56,7 +57,10 @@ struct Replaying {
 // What the keys know of a box that waits.
 struct BoxKeys {
   bool real = false;
-  QElapsedTimer since;
+  qint64 askedAt = 0;
+  // The box has had the keyboard: keys no longer wait for the window manager to give it to
+  // the box (the examiner may have given it to another window since).
+  bool hadKeyboard = false;
   bool answered = false;
   bool answeredByKey = false;
   // The key handed on when the box was asked: given back when it goes.
@@ -81,14 +85,21 @@ struct State {
   std::vector<BoxKeys> boxes;
   bool drainPosted = false;
   QPointer<QTimer> recheck;
-  QElapsedTimer clock;
+  QElapsedTimer elapsed;
+  const Clock* clock = nullptr;  // the program's clock; none: the toolkit's
   QObject* filterOn = nullptr;
 };
 
 State& st() {
   static State s;
-  if (!s.clock.isValid()) s.clock.start();
+  if (!s.elapsed.isValid()) s.elapsed.start();
   return s;
+}
+
+// The time the waits are counted in: the program's clock where it has one.
+qint64 now() {
+  State& s = st();
+  return s.clock ? s.clock->tickMs() : s.elapsed.elapsed();
 }
 
 bool closing(const QWidget* w) {
@@ -114,7 +125,7 @@ Verdict awaitedVerdict() {
     w = nullptr;
   }
   if (!w) return Verdict::Go;
-  return s.clock.elapsed() - s.awaitedSince < kKeyboardComingMs ? Verdict::Wait : Verdict::Drop;
+  return now() - s.awaitedSince < kKeyboardComingMs ? Verdict::Wait : Verdict::Drop;
 }
 
 // The window with the keyboard is the box's own, or one the toolkit opened within it.
@@ -134,16 +145,17 @@ Verdict verdict(qint64 waitedMs) {
     // While a box waits the keys are its own, even when the step that asked it is still
     // running (the box waits inside it) or others wait behind it. A stand-in shuts out nothing.
     if (!b->real || s.boxes.empty()) return Verdict::Go;
-    const BoxKeys& k = s.boxes.back();
+    BoxKeys& k = s.boxes.back();
     // Answered: the keys behind the answer wait for the code that asked to go on.
     if (k.answered) return overdue ? Verdict::Drop : Verdict::Wait;
-    const bool late = k.since.elapsed() >= kKeyboardComingMs;
+    const bool late = now() - k.askedAt >= kKeyboardComingMs;
     QWidget* kw = b->keyWindow;
     if (!kw || !kw->isVisible() || !b->box->isVisible()) return late ? Verdict::Drop : Verdict::Wait;
     // Up, and given the keyboard, in its window or in one opened within it (a file dialog of
     // the print dialog); or taking long to be given it: its access keys then do nothing, its
     // other keys act.
-    return boxHasTheKeyboard(*b) || late ? Verdict::Go : Verdict::Wait;
+    if (boxHasTheKeyboard(*b)) k.hadKeyboard = true;
+    return k.hadKeyboard || late ? Verdict::Go : Verdict::Wait;
   }
   if (s.steps > 0 || BoxWait::releasePending()) return overdue ? Verdict::Drop : Verdict::Wait;
   return awaitedVerdict();
@@ -154,7 +166,7 @@ Verdict verdict(qint64 waitedMs) {
 void dropHeld() {
   State& s = st();
   s.held.clear();
-  if (s.awaited && s.clock.elapsed() - s.awaitedSince >= kKeyboardComingMs) s.awaited = nullptr;
+  if (s.awaited && now() - s.awaitedSince >= kKeyboardComingMs) s.awaited = nullptr;
 }
 
 // Where the keys go now: the box that waits, else the window that has the keyboard.
@@ -175,7 +187,7 @@ void drain() {
   s.drainPosted = false;
   // The keys waiting now, at most: one that came back would wait its turn, not go round.
   for (std::size_t n = s.held.size(); n > 0 && !s.held.empty(); --n) {
-    const Verdict v = verdict(s.clock.elapsed() - s.held.front().typedAt);
+    const Verdict v = verdict(now() - s.held.front().typedAt);
     if (v == Verdict::Wait) {
       // Looked at again shortly; the toolkit's own events (a window given the keyboard, a
       // box shown) bring it sooner.
@@ -239,14 +251,14 @@ bool holdKey(QWindow* win, QKeyEvent* k) {
   // A popup of the toolkit's takes the keys as ever.
   if (QApplication::activePopupWidget()) return false;
   if (t == QEvent::KeyRelease && !k->isAutoRepeat() && s.pressedThrough.removeOne(k->key())) return false;
-  Verdict now = verdict(0);
-  if (now == Verdict::Drop) {
+  Verdict verdictNow = verdict(0);
+  if (verdictNow == Verdict::Drop) {
     // What the keys before it waited for never came: they go, and this one is looked at
     // afresh.
     dropHeld();
-    now = verdict(0);
+    verdictNow = verdict(0);
   }
-  const bool wait = !s.held.empty() || now != Verdict::Go || meantForAWindowBehindTheBox(win);
+  const bool wait = !s.held.empty() || verdictNow != Verdict::Go || meantForAWindowBehindTheBox(win);
   if (!wait) {
     s.lastInputWasKey = true;
     if (t != QEvent::KeyRelease && !k->isAutoRepeat() && !s.pressedThrough.contains(k->key()))
@@ -260,7 +272,7 @@ bool holdKey(QWindow* win, QKeyEvent* k) {
   }
   if (s.held.size() < kMostKeysWaiting)
     s.held.push_back({win, t, k->key(), mods, k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()),
-                      s.clock.elapsed()});
+                      now()});
   scheduleDrain();
   return true;
 }
@@ -302,10 +314,15 @@ class KeyFilter : public QObject {
       case QEvent::WindowActivate:
         // The window awaited took the keyboard: from now on the keys go where it goes.
         if (s.awaited && s.awaited->isActiveWindow()) s.awaited = nullptr;
+        if (const std::optional<BoxWait::WaitingBox> b = BoxWait::innermost();
+            b && b->real && !s.boxes.empty() && boxHasTheKeyboard(*b))
+          s.boxes.back().hadKeyboard = true;
         if (!s.held.empty()) scheduleDrain();
         break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
+        if (e->spontaneous()) s.lastInputWasKey = false;
+        break;
       case QEvent::Close:
         if (e->spontaneous() && o->isWindowType()) s.lastInputWasKey = false;
         break;
@@ -334,6 +351,8 @@ void KeyOrder::start() {
   st().on = true;
 }
 
+void KeyOrder::useClock(const Clock* clock) { st().clock = clock; }
+
 bool KeyOrder::started() { return st().on; }
 
 void KeyOrder::awaitKeyboard(QWidget* w) {
@@ -342,35 +361,37 @@ void KeyOrder::awaitKeyboard(QWidget* w) {
   w = w->window();
   if (w->isActiveWindow()) return;
   s.awaited = w;
-  s.awaitedSince = s.clock.elapsed();
+  s.awaitedSince = now();
 }
 
 QWidget* KeyOrder::windowComingUp() {
   State& s = st();
   QWidget* w = s.awaited.data();
   if (!w || !w->isVisible() || w->isActiveWindow() || closing(w) ||
-      s.clock.elapsed() - s.awaitedSince >= kKeyboardComingMs)
+      now() - s.awaitedSince >= kKeyboardComingMs)
     return nullptr;
   return w;
 }
 
-KeyOrder::Step::Step() : counts_(st().upkeep == 0) {
-  if (counts_) ++st().steps;
-}
+KeyOrder::Step::Step() { ++st().steps; }
 
 KeyOrder::Step::~Step() {
-  if (counts_ && --st().steps == 0) scheduleDrain();
+  if (--st().steps == 0) scheduleDrain();
 }
 
 KeyOrder::Upkeep::Upkeep() { ++st().upkeep; }
 KeyOrder::Upkeep::~Upkeep() { --st().upkeep; }
+
+bool KeyOrder::inUpkeep() { return st().upkeep > 0; }
 
 void KeyOrder::boxAsked() {
   State& s = st();
   BoxKeys k;
   const std::optional<BoxWait::WaitingBox> b = BoxWait::innermost();
   k.real = b && b->real;
-  k.since.start();
+  k.askedAt = now();
+  // A box drawn on the window that has the keyboard has it from the start.
+  k.hadKeyboard = k.real && b->keyWindow && b->keyWindow->isActiveWindow();
   // A box asked by a key being handed on starts with no key handed on: its own answer is
   // the examiner's next input.
   k.replaying = std::exchange(s.replaying, nullptr);

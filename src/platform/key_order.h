@@ -25,10 +25,15 @@ class QWidget;
 
 namespace evu {
 
+class Clock;
+
 class KeyOrder {
  public:
   // From now on keys act in the order typed. The program calls it at its start.
   static void start();
+  // The clock the waits are counted in from now on (a test's fake one; none: the toolkit's
+  // own time).
+  static void useClock(const Clock* clock);
   static bool started();
 
   // The examiner's command made `w` the window that is to have the keyboard (shown, brought
@@ -40,19 +45,16 @@ class KeyOrder {
   static QWidget* windowComingUp();
 
   // One step of a command under way (posted, not yet run): keys wait until it has run or
-  // gone. Counts only outside Upkeep.
+  // gone.
   class Step {
    public:
     Step();
     ~Step();
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
-
-   private:
-    bool counts_;
   };
-  // Work that carries out no command of the examiner's (a timer's call) runs within one: the
-  // steps it posts hold no keys.
+  // Work that carries out no command of the examiner's (a timer's call) runs within one: what
+  // it posts is no step, and the windows it shows are not awaited.
   class Upkeep {
    public:
     Upkeep();
@@ -60,6 +62,7 @@ class KeyOrder {
     Upkeep(const Upkeep&) = delete;
     Upkeep& operator=(const Upkeep&) = delete;
   };
+  static bool inUpkeep();
 
   // What the box rule tells of its boxes (BoxWait::Scope).
   static void boxAsked();

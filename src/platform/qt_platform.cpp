@@ -319,6 +319,9 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
   };
   QWidget* const active = QApplication::activeWindow();
   const bool takenMeanwhile = active && active != &box && active != hadWindow && active->isVisible();
+  // A window a modal window stands over takes no keys: the keyboard goes to that window.
+  if (hadWindow && blockedByAModalWindow(hadWindow))
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) hadWindow = modal;
   if (!takenMeanwhile && !gone(hadWindow)) {
     if (!gone(hadKeys) && hadKeys->window() == hadWindow) hadKeys->setFocus(Qt::ActiveWindowFocusReason);
     if (hadWindow != active) {

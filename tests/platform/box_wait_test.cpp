@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <qpa/qwindowsysteminterface.h>
 #include <ctime>
 #include <optional>
 
@@ -125,27 +126,33 @@ TEST_F(BoxWaitTest, NoWindowIsDeletedWhileABoxWaits) {
 // not while its own code still runs, even when that code turns the event loop after the
 // answer (the print window does, to let the screen catch up before it captures a window).
 TEST_F(BoxWaitTest, AWindowClosedUnderItsBoxGoesOnlyOnceItsOwnCodeHasReturned) {
-  auto* w = new Form(p.ctx, QStringLiteral("w"));
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
-  QPointer<Form> alive(w);
-  std::optional<bool> aliveAfterItsLoopTurned;
-  QMetaObject::invokeMethod(
-      w,
-      [&] {
-        BoxWatcher watch({[&](QMessageBox* box) {
-          EXPECT_TRUE(w->close());
-          box->button(QMessageBox::Ok)->click();
-        }});
-        boxes.notice(QStringLiteral("Wait"));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        aliveAfterItsLoopTurned = !alive.isNull();
-      },
-      Qt::QueuedConnection);
-  letTheLoopRun();
-  EXPECT_EQ(aliveAfterItsLoopTurned, true);
-  EXPECT_TRUE(alive.isNull()) << "never deleted";
+  // Also when another box is asked and answered within that code's own turn of the loop.
+  for (const bool secondBox : {false, true}) {
+    SCOPED_TRACE(secondBox ? "another box answered meanwhile" : "no other box");
+    auto* w = new Form(p.ctx, QStringLiteral("w"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QPointer<Form> alive(w);
+    std::optional<bool> aliveAfterItsLoopTurned;
+    QMetaObject::invokeMethod(
+        w,
+        [&] {
+          QList<BoxWatcher::Handler> answers{[&](QMessageBox* box) {
+            EXPECT_TRUE(w->close());
+            box->button(QMessageBox::Ok)->click();
+          }};
+          if (secondBox) answers << [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); };
+          BoxWatcher watch(answers);
+          boxes.notice(QStringLiteral("Wait"));
+          if (secondBox) QTimer::singleShot(0, [&] { boxes.notice(QStringLiteral("Meanwhile")); });
+          for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+          aliveAfterItsLoopTurned = !alive.isNull();
+        },
+        Qt::QueuedConnection);
+    letTheLoopRun();
+    EXPECT_EQ(aliveAfterItsLoopTurned, true);
+    EXPECT_TRUE(alive.isNull()) << "never deleted";
+  }
 }
 
 // The window manager's close of any window of the program while a box of its own waits is
@@ -193,6 +200,67 @@ TEST_F(BoxWaitTest, TheWindowManagersCloseOfTheWindowABoxIsDrawnOnAnswersTheBox)
   EXPECT_TRUE(host->isVisible());
 }
 
+// A box is drawn on a window that hosts boxes only where the examiner sees it there and can
+// answer it: never under a modal window standing over that window (a colour dialog over a
+// test screen), nor while the keyboard is in another program (a panel's close of a menu);
+// it then stands as a window of its own above them, and answers its keys.
+TEST_F(BoxWaitTest, ABoxIsNeverDrawnWhereItCannotBeAnswered) {
+  const std::unique_ptr<Form> host = hostWindow();
+  enum Case { DialogOver, DialogOverAndTheWindowActive, KeyboardElsewhere };
+  for (const Case c : {DialogOver, DialogOverAndTheWindowActive, KeyboardElsewhere}) {
+    SCOPED_TRACE(c == DialogOver                     ? "a window-modal dialog over the window"
+                 : c == DialogOverAndTheWindowActive ? "the window given the keyboard under its dialog"
+                                                     : "the keyboard in another program");
+    std::unique_ptr<QDialog> dialog;
+    if (c != KeyboardElsewhere) {
+      dialog = std::make_unique<QDialog>(host.get());
+      dialog->setWindowModality(Qt::WindowModal);
+      dialog->show();
+      dialog->activateWindow();
+      // A click on the window beneath: the window manager gives it the keyboard.
+      if (c == DialogOverAndTheWindowActive) {
+        letTheLoopRun();
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            host->windowHandle());
+        ASSERT_EQ(QApplication::activeWindow(), host.get());
+      }
+    } else {
+      host->activateWindow();
+      letTheLoopRun();
+      QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    }
+    letTheLoopRun();
+    BoxWatcher watch({[&](QMessageBox* box) {
+      EXPECT_TRUE(box->isWindow()) << "drawn on the window";
+      EXPECT_FALSE(host->isAncestorOf(box));
+      typeAtTheBox(box, Qt::Key_Escape);
+    }});
+    EXPECT_EQ(boxes.ask(QStringLiteral("Are you sure you want to cancel testing"), MsgButtons::YesNo), MsgAnswer::No);
+    // The dialog works again once the box is answered.
+    if (dialog) {
+      EXPECT_TRUE(dialog->isVisible());
+      typeAtOnce(dialog->windowHandle(), Qt::Key_Escape);
+      letTheLoopRun();
+      EXPECT_FALSE(dialog->isVisible());
+    }
+  }
+}
+
+// A question that throws something away on Yes (a test in progress) has No as its default
+// answer: Return typed at it keeps, whether the box is drawn on a window or stands as a window
+// of its own.
+TEST_F(BoxWaitTest, ReturnAtAQuestionKeepingByDefaultAnswersNo) {
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn on a window" : "a window of its own");
+    const std::unique_ptr<Form> host = drawn ? hostWindow() : nullptr;
+    BoxWatcher watch({[&](QMessageBox* box) {
+      EXPECT_EQ(box->isWindow(), !drawn);
+      typeAtTheBox(box, Qt::Key_Return, QStringLiteral("\r"));
+    }});
+    EXPECT_EQ(boxes.askKeepingByDefault(QStringLiteral("Are you sure you want to cancel testing")), MsgAnswer::No);
+  }
+}
+
 // A control that counts what reaches it.
 class Counting : public QPushButton {
  public:
@@ -228,6 +296,8 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   } cases[] = {
       {"a click on the other window, then a key typed at it",
        [&](QMessageBox* box) {
+         // The window manager has given the box the keyboard; the examiner clicks beside it.
+         letTheLoopRun();
          QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
          letTheLoopRun();
          EXPECT_FALSE(button->isDown());
@@ -379,9 +449,26 @@ TEST_F(BoxWaitTest, TheToolkitsPopupsInsideABoxTakeTheirInput) {
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
+// Counts the turns of the program's clock's timers that come in.
+class TimerTurns : public QObject {
+ public:
+  explicit TimerTurns(const QObject* clock) : clock_(clock) { qApp->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Timer && o->parent() == clock_) ++count;
+    return false;
+  }
+
+ private:
+  const QObject* clock_;
+};
+
 // While a box waits the program does nothing: the toolkit's own work left over from just
 // before (an item view laying out a list changed a moment ago) runs once, the program's
-// repeating timers stand still, and the waiting costs no processor.
+// repeating timers stand still (no turn of theirs comes in at all), and the waiting costs
+// no processor.
 TEST_F(BoxWaitTest, AWaitingBoxCostsNoProcessor) {
   Form window(p.ctx, QStringLiteral("w"));
   auto* list = new QListWidget(&window);
@@ -392,9 +479,11 @@ TEST_F(BoxWaitTest, AWaitingBoxCostsNoProcessor) {
   const int every = clock.every(5, [&] { ++turns; });
   double busyMs = -1;
   int turnsDuringTheWait = -1;
+  int timerEventsDuringTheWait = -1;
   BoxWatcher watch({[&](QMessageBox* box) {
     letTheLoopRun();
     const int turnsBefore = turns;
+    const TimerTurns timerEvents(&clock);
     timespec from{}, to{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
     // A third of a second of the box waiting, in the box's own loop.
@@ -404,11 +493,14 @@ TEST_F(BoxWaitTest, AWaitingBoxCostsNoProcessor) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
     busyMs = (to.tv_sec - from.tv_sec) * 1e3 + (to.tv_nsec - from.tv_nsec) / 1e6;
     turnsDuringTheWait = turns - turnsBefore;
+    timerEventsDuringTheWait = timerEvents.count;
     box->button(QMessageBox::Ok)->click();
   }});
   list->addItem(QStringLiteral("a new entry"));
   boxes.notice(QStringLiteral("Wait"));
   EXPECT_EQ(turnsDuringTheWait, 0);
+  // A 5 ms timer left running would come in some 60 times.
+  EXPECT_LE(timerEventsDuringTheWait, 1);
   EXPECT_GE(busyMs, 0);
   EXPECT_LT(busyMs, 60) << "ms of processor time in 300 ms of waiting";
   RecordProperty("processorMs", std::to_string(busyMs));

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -31,8 +33,9 @@ class BoxWatcherOf : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A box coming up (not one restored from being minimised, which is still the same box).
     auto* box = qobject_cast<Box*>(watched);
-    if (!box || event->type() != QEvent::Show) return false;
+    if (!box || event->type() != QEvent::Show || event->spontaneous()) return false;
     ++seen_;
     if (handlers_.isEmpty()) {
       // A box no one expected fails the test rather than wait for ever.
@@ -88,7 +91,7 @@ class BoxSeen : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* box = qobject_cast<QMessageBox*>(o);
-    if (!box || e->type() != QEvent::Show) return false;
+    if (!box || e->type() != QEvent::Show || e->spontaneous()) return false;
     seen_(box);
     QTimer::singleShot(3000, box, [box] {
       if (!box->isVisible()) return;
@@ -124,6 +127,25 @@ inline void typeAtOnce(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods 
       W::handleKeyEvent<W::SynchronousDelivery>(window, QEvent::KeyRelease, it->second, held);
       held &= ~it->first;
     }
+}
+
+// A key typed at the window a box waits in (its own, or the window it is drawn on) as the
+// window system hands it, and the box's loop run until the key has answered it (the box
+// hidden, or a button of it pressed) or a while has passed: a box of its own takes its keys
+// once the window system has given it the keyboard. The toolkit drops keys for a window that
+// a modal window shuts out: a box drawn on one is never answered so.
+inline void typeAtTheBox(QDialog* box, Qt::Key key, const QString& text = QString()) {
+  const QPointer<QDialog> b(box);
+  typeAtOnce(box->window()->windowHandle(), key, Qt::NoModifier, text);
+  const auto pressed = [&b] {
+    for (QAbstractButton* button : b->findChildren<QAbstractButton*>())
+      if (button->isDown()) return true;
+    return false;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (b && b->isVisible() && !pressed() && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
 }  // namespace evu::test

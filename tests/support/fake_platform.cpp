@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include "platform/box_wait.h"
+#include "platform/key_order.h"
 #include "shell/settings_file.h"
 
 #include <QDir>
@@ -122,6 +123,8 @@ void FakeClock::advance(qint64 ms) {
     Job job = jobs_[bestId];
     if (job.interval > 0) jobs_[bestId].due += job.interval;
     else jobs_.erase(bestId);
+    // A timer's call, as the program's clock makes it: no command of the examiner's.
+    const KeyOrder::Upkeep timed;
     job.fn();
   }
   if (boxWaits)
