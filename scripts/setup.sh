@@ -18,9 +18,9 @@ esac
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# The tests send keys and the window manager's close through the toolkit's own entry for the
-# window system, whose header is one of Qt's private headers (qt6-base-private-dev); the build
-# configures the tests with the program, so both commands need it.
+# The program hands keys typed ahead on to the window that is to take them through the
+# toolkit's entry for the window system, whose header is one of Qt's private headers
+# (qt6-base-private-dev); the tests send keys and the window manager's close through it too.
 PACKAGES=(cmake g++ make pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libgl-dev libx11-dev libxrandr-dev
           qt6-base-private-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -291,7 +291,11 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
   QPointer<QWidget> hadWindow = coming ? coming : QApplication::activeWindow();
   // A part of the window it is drawn on, which may go first (and take it along).
   QPointer<BoxOnWindow> drawnOn;
+  // The control of the window a box is drawn on that had its keyboard: it has it again after
+  // the box, whichever window had the keyboard meanwhile.
+  QPointer<QWidget> hostHadKeys;
   if (QWidget* host = boxHost()) {
+    hostHadKeys = host->focusWidget();
     drawnOn = new BoxOnWindow(host, &box, title, box.askedPlace());
     box.onShown = [drawnOn]() {
       if (drawnOn) drawnOn->boxShown();
@@ -311,7 +315,10 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
     const BoxWait::Scope wait(&box, drawnOn ? drawnOn->parentWidget() : nullptr, drawnOn.data());
     result = AnswerLoop(box).exec();
     box.onShown = nullptr;
+    QWidget* const host = drawnOn ? drawnOn->parentWidget() : nullptr;
     delete drawnOn.data();
+    if (host && hostHadKeys && host->isAncestorOf(hostHadKeys) && hostHadKeys->isVisible())
+      hostHadKeys->setFocus(Qt::OtherFocusReason);
   }
   const auto gone = [](const QWidget* w) {
     const auto* form = w ? qobject_cast<const Form*>(w->window()) : nullptr;

@@ -206,6 +206,11 @@ TEST_F(BoxWaitTest, TheWindowManagersCloseOfTheWindowABoxIsDrawnOnAnswersTheBox)
 // it then stands as a window of its own above them, and answers its keys.
 TEST_F(BoxWaitTest, ABoxIsNeverDrawnWhereItCannotBeAnswered) {
   const std::unique_ptr<Form> host = hostWindow();
+  // The screen's own control with the keyboard (its "Test OD"): it has it again afterwards.
+  auto* start = new QPushButton(QStringLiteral("Test OD"), host.get());
+  start->setGeometry(10, 10, 100, 30);
+  start->show();
+  start->setFocus();
   enum Case { DialogOver, DialogOverAndTheWindowActive, KeyboardElsewhere };
   for (const Case c : {DialogOver, DialogOverAndTheWindowActive, KeyboardElsewhere}) {
     SCOPED_TRACE(c == DialogOver                     ? "a window-modal dialog over the window"
@@ -236,6 +241,7 @@ TEST_F(BoxWaitTest, ABoxIsNeverDrawnWhereItCannotBeAnswered) {
       typeAtTheBox(box, Qt::Key_Escape);
     }});
     EXPECT_EQ(boxes.ask(QStringLiteral("Are you sure you want to cancel testing"), MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_EQ(host->focusWidget(), start);
     // The dialog works again once the box is answered.
     if (dialog) {
       EXPECT_TRUE(dialog->isVisible());
