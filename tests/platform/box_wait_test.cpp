@@ -30,13 +30,6 @@
 namespace evu::test {
 namespace {
 
-void letTheLoopRun(int passes = 5) {
-  for (int i = 0; i < passes; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-  }
-}
-
 struct BoxWaitTest : ::testing::Test {
   BoxWaitTest() { p.ctx.dialogs = &boxes; }
   ~BoxWaitTest() override { letTheLoopRun(); }

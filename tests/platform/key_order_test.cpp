@@ -28,13 +28,6 @@
 namespace evu::test {
 namespace {
 
-void letTheLoopRun(int passes = 5) {
-  for (int i = 0; i < passes; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-  }
-}
-
 // Runs the program's events until `done` holds, four seconds at most.
 bool runUntil(const std::function<bool()>& done) {
   for (int i = 0; i < 200 && !done(); ++i) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);

@@ -20,6 +20,14 @@
 
 namespace evu::test {
 
+// Runs the program's events that are due now, deferred deletions included, a few times over.
+inline void letTheLoopRun(int passes = 5) {
+  for (int i = 0; i < passes; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+}
+
 // Runs the handlers in turn for the boxes of type Box that come up, each from its box's own
 // loop once the box waits; each handler must answer its box (or leave a button of it
 // pressed, which answers it in the same loop). A box beyond the handlers is a failure.
