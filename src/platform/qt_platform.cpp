@@ -25,6 +25,7 @@
 #include "platform/key_order.h"
 #include "platform/monitor_pixels.h"
 #include "platform/run_holds.h"
+#include "platform/stand_over.h"
 
 namespace evu {
 
@@ -100,18 +101,6 @@ QWidget* boxHost() {
   if (QWidget* coming = KeyOrder::windowComingUp()) return hosts(coming) ? coming : nullptr;
   QWidget* active = QApplication::activeWindow();
   return active && hosts(active) ? active : nullptr;
-}
-
-// The window a box of its own stands over: the modal window in front (a colour dialog over
-// a test screen), else the window that has the keyboard or is about to have it; none when
-// the keyboard is in another program (the box then stands over all of the program's
-// windows, as the window manager keeps a box of a program above that program's windows).
-QWidget* windowUnderTheBox() {
-  const QWidget* modal = QApplication::activeModalWidget();
-  if (modal && modal->isVisible()) return const_cast<QWidget*>(modal);
-  if (QWidget* coming = KeyOrder::windowComingUp()) return coming;
-  QWidget* active = QApplication::activeWindow();
-  return active && active->isVisible() ? active : nullptr;
 }
 
 // Covers the window a box is drawn on, with the box in the middle (or at the place asked)
@@ -303,11 +292,8 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
     if (!hadWindow) hadWindow = host;
   } else {
     box.setWindowModality(Qt::NonModal);
-    // Kept above the window it stands over by the window manager, as a dialog of that window.
-    if (QWidget* under = windowUnderTheBox(); under && under->windowHandle()) {
-      box.winId();
-      box.windowHandle()->setTransientParent(under->windowHandle());
-    }
+    // A window of its own: kept above the window it belongs to by the window manager.
+    standOver(&box, windowToStandOver(&box));
   }
   int result = 0;
   {

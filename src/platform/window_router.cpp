@@ -6,6 +6,7 @@
 #include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/key_order.h"
+#include "platform/stand_over.h"
 
 namespace evu {
 
@@ -88,7 +89,14 @@ void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void
   if (alreadyLoaded)
     if (auto* f = qobject_cast<Form*>(w)) f->refreshFromState();
   if (onClosed) onClosed_[w].append(std::move(onClosed));
-  if (mode == ShowMode::Modal && !w->isVisible()) w->setWindowModality(Qt::ApplicationModal);
+  const bool showsModal = mode == ShowMode::Modal && !w->isVisible();
+  if (showsModal) {
+    w->setWindowModality(Qt::ApplicationModal);
+    // Kept above the window it blocks, whatever the window manager makes of a modal window.
+    standOver(w, windowToStandOver(w));
+  }
+  w->show();
+  if (showsModal) standingOverShown(w);
   bringForward(w);
 }
 

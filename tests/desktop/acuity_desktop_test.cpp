@@ -27,44 +27,10 @@ namespace {
 
 const QRgb kSetupGray = qRgb(192, 192, 192);
 
-// A check of what the window manager does, which it does in its own time: passed once it
-// holds, failed with the last word when it still does not after `ms`.
-::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()>& check, int ms = 8000) {
-  QElapsedTimer t;
-  t.start();
-  for (;;) {
-    ::testing::AssertionResult r = check();
-    if (r || t.elapsed() > ms) return r;
-    QTest::qWait(20);
-  }
-}
-
 QString keyboardHolder() {
   const QWidget* f = QApplication::focusWidget();
   if (!QGuiApplication::focusWindow() || !f) return QStringLiteral("none of the program's windows");
   return QStringLiteral("%1 in %2").arg(nameOf(f), nameOf(f->window()));
-}
-
-// `upper` stands above `lower` in the X server's stacking order; or, drawn as a part of
-// `lower`, is shown inside it.
-::testing::AssertionResult standsAbove(const XFrames& x, QWidget* upper, QWidget* lower) {
-  if (!upper || !lower) return ::testing::AssertionFailure() << "a window is gone";
-  if (!upper->isWindow()) {
-    if (upper->window() == lower && upper->isVisible()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << qPrintable(nameOf(upper)) << " is a part of "
-                                         << qPrintable(nameOf(upper->window())) << ", not shown on "
-                                         << qPrintable(nameOf(lower));
-  }
-  const unsigned long u = x.topLevelOf(upper->winId()), l = x.topLevelOf(lower->winId());
-  const std::vector<XTopLevel> order = x.stackingOrder();
-  int iu = -1, il = -1;
-  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-    if (order[i].id == u) iu = i;
-    if (order[i].id == l) il = i;
-  }
-  if (iu >= 0 && il >= 0 && iu > il) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << qPrintable(nameOf(upper)) << " is not above " << qPrintable(nameOf(lower))
-                                       << "; " << qPrintable(stackText(x));
 }
 
 // How much of the window the screen shows as the window draws itself: the share of its

@@ -1,0 +1,91 @@
+#include "platform/stand_over.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include "platform/form.h"
+#include "platform/key_order.h"
+
+// Last: Xlib's macros (None, Bool...) would clash with names above.
+#ifdef EVU_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace evu {
+
+namespace {
+
+bool canStandOver(const QWidget* w, const QWidget* opening) {
+  if (!w || w == opening || !w->isVisible()) return false;
+  const auto* form = qobject_cast<const Form*>(w);
+  return !(form && form->isClosing());
+}
+
+// The kinds of window the toolkit itself makes transient on X11.
+bool toolkitLinksIt(Qt::WindowType type) {
+  switch (type) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+    case Qt::Popup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QWidget* windowToStandOver(const QWidget* opening) {
+  // A modal window shuts out every other window it stands over: the new one stands over it
+  // (a question asked while a colour dialog stands over a test screen).
+  if (QWidget* modal = QApplication::activeModalWidget(); canStandOver(modal, opening)) return modal;
+  // A window just shown is the newest of all, whether or not it has the keyboard yet.
+  if (QWidget* coming = KeyOrder::windowComingUp(); canStandOver(coming, opening)) return coming;
+  if (QWidget* active = QApplication::activeWindow(); canStandOver(active, opening)) return active;
+  return nullptr;
+}
+
+void standOver(QWidget* window, QWidget* beneath) {
+  if (!window || !window->isWindow()) return;
+  QWidget* const over = beneath ? beneath->window() : nullptr;
+  // Both need windows of their own to be linked; a window already shown stays where it is.
+  window->winId();
+  if (over) over->winId();
+  QWindow* const handle = window->windowHandle();
+  if (!handle) return;
+  QWindow* parent = over ? over->windowHandle() : nullptr;
+  // Never a ring: a window that stands (in turn) over this one is not put beneath it.
+  for (QWindow* w = parent; w; w = w->transientParent())
+    if (w == handle) {
+      parent = nullptr;
+      break;
+    }
+  handle->setTransientParent(parent);
+}
+
+void standingOverShown(QWidget* window) {
+#ifdef EVU_HAVE_X11
+  if (!window || !window->isVisible() || !window->isWindow() || !qGuiApp) return;
+  QWindow* const handle = window->windowHandle();
+  QWindow* const beneath = handle ? handle->transientParent() : nullptr;
+  if (!beneath || toolkitLinksIt(handle->type())) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) return;
+  const auto owner = static_cast<Window>(beneath->winId());
+  XChangeProperty(d, static_cast<Window>(handle->winId()), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&owner), 1);
+  XFlush(d);
+#else
+  (void)window;
+#endif
+}
+
+}  // namespace evu
