@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,6 +52,28 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 8000) {
     QTest::qWait(10);
   }
   return true;
+}
+
+// `done` holds within `ms`; else a failure that says `what` and what the examiner has before
+// them then (`report`).
+inline ::testing::AssertionResult within(const std::function<bool()>& done, const char* what,
+                                         const std::function<QString()>& report, int ms = 8000) {
+  if (waitUntil(done, ms)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << " (not within " << ms << " ms); " << qPrintable(report());
+}
+
+// `held` holds without a break for `ms` (within 8 s): the window manager is done with it.
+inline ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what,
+                                           const std::function<QString()>& report, int ms = 300) {
+  QElapsedTimer since;
+  const bool ok = waitUntil([&] {
+    if (!held()) since.invalidate();
+    else if (!since.isValid()) since.start();
+    return since.isValid() && since.elapsed() >= ms;
+  });
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << " (not for " << ms << " ms on end within 8 s); "
+                                       << qPrintable(report());
 }
 
 // Waits, with the program's events running, until the client window `id` is on the
@@ -208,6 +231,26 @@ inline QString stackText(const XFrames& x) {
     parts << who + QStringLiteral(" %1,%2 %3x%4").arg(t.rect.x()).arg(t.rect.y()).arg(t.rect.width()).arg(t.rect.height());
   }
   return QStringLiteral("stacking, bottom to top: ") + parts.join(QStringLiteral(" | "));
+}
+
+// Where the examiner's pointer clicks `w` (a control, or a part of a window): its middle, in
+// the X server's pixels, as the server has its window now; none while that is not shown.
+inline std::optional<QPoint> middleOnScreen(const XFrames& x, const QWidget* w) {
+  if (!w || !w->isVisible()) return std::nullopt;
+  const std::optional<XFrame> f = x.frameOf(w->window()->winId());
+  if (!f || !f->viewable) return std::nullopt;
+  const double r = w->devicePixelRatioF();
+  const QPoint in = w->mapTo(w->window(), QPoint(w->width() / 2, w->height() / 2));
+  return f->client.topLeft() + QPoint(std::lround(in.x() * r), std::lround(in.y() * r));
+}
+
+// A point on the title bar the window manager drew over the window: a click there gives the
+// window the keyboard and reaches none of its controls. None when it has no title bar.
+inline std::optional<QPoint> onTheTitleBar(const XFrames& x, const QWidget* window) {
+  if (!window || !window->isVisible()) return std::nullopt;
+  const std::optional<XFrame> f = x.frameOf(window->window()->winId());
+  if (!f || !f->viewable || f->client.top() - f->frame.top() < 8) return std::nullopt;
+  return QPoint(f->client.center().x(), (f->frame.top() + f->client.top()) / 2);
 }
 
 inline QAbstractButton* buttonByText(QWidget* w, const QString& text) {

@@ -274,20 +274,10 @@ class KeysTypedAheadDesktop : public ::testing::TestWithParam<TypedAhead> {
              stackText(x), log.describe());
   }
   ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) {
-    if (waitUntil(done, ms)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << " (not within " << ms << " ms); " << qPrintable(screenNow());
+    return evu::test::within(done, what, [this] { return screenNow(); }, ms);
   }
-  // `held` holds without a break for `ms` (within 8 s): the window manager is done with it.
   ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what, int ms = 300) {
-    QElapsedTimer since;
-    const bool ok = waitUntil([&] {
-      if (!held()) since.invalidate();
-      else if (!since.isValid()) since.start();
-      return since.isValid() && since.elapsed() >= ms;
-    });
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << " (not for " << ms << " ms on end within 8 s); "
-                                         << qPrintable(screenNow());
+    return evu::test::holdsFor(held, what, [this] { return screenNow(); }, ms);
   }
 
   // The deviation menu with a patient and a new test held, its screen left with Escape

@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <QByteArray>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/frame_extents.h"
@@ -265,6 +267,106 @@ void XFrames::askToClose(unsigned long clientWindow) const {
   e.xclient.data.l[1] = 2;  // from a pager or a tool, as wmctrl says
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XSync(d, False);
+}
+
+namespace {
+// The window manager's request `type` about `w`, sent to the root as the EWMH has tools send it.
+void sendToTheWindowManager(Display* d, Window w, const char* type, std::initializer_list<long> data) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  int i = 0;
+  for (const long v : data) e.xclient.data.l[i++] = v;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+}
+}  // namespace
+
+void XFrames::minimise(unsigned long clientWindow) const {
+  if (!display_ || clientWindow == 0) return;
+  Display* d = dpy(display_);
+  XIconifyWindow(d, static_cast<Window>(clientWindow), DefaultScreen(d));
+  XSync(d, False);
+}
+
+void XFrames::activate(unsigned long clientWindow) const {
+  if (!display_ || clientWindow == 0) return;
+  // From a pager or a tool (2), which the window managers do not hold back as they may an
+  // application's own request; no window of the tool's active.
+  sendToTheWindowManager(dpy(display_), static_cast<Window>(clientWindow), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+void XFrames::map(unsigned long clientWindow) const {
+  if (!display_ || clientWindow == 0) return;
+  Display* d = dpy(display_);
+  XMapWindow(d, static_cast<Window>(clientWindow));
+  XSync(d, False);
+}
+
+XOtherProgram::XOtherProgram(const QString& title, const QSize& size) : display_(XOpenDisplay(nullptr)) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  const int screen = DefaultScreen(d);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(size.width()),
+                                       static_cast<unsigned>(size.height()), 0, BlackPixel(d, screen),
+                                       WhitePixel(d, screen));
+  window_ = w;
+  const QByteArray name = title.toUtf8();
+  XStoreName(d, w, name.constData());
+  // Where it asks to be, as a program placed by its user: clear of the program's centred windows.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = 0;
+  hints.y = 0;
+  hints.width = size.width();
+  hints.height = size.height();
+  XSetWMNormalHints(d, w, &hints);
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = True;
+  wm.initial_state = NormalState;
+  XSetWMHints(d, w, &wm);
+  XMapRaised(d, w);
+  XSync(d, False);
+}
+
+XOtherProgram::~XOtherProgram() {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  XDestroyWindow(d, static_cast<Window>(window_));
+  XCloseDisplay(d);
+}
+
+void XOtherProgram::takeTheKeyboard() const {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  const Window w = static_cast<Window>(window_);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return;
+  XRaiseWindow(d, w);
+  sendToTheWindowManager(d, w, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XSync(d, False);
+}
+
+bool XOtherProgram::hasTheKeyboard() const {
+  if (!display_) return false;
+  Display* d = dpy(display_);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  // On the window itself, or on the frame the window manager put around it.
+  for (Window w = static_cast<Window>(window_); w && w != DefaultRootWindow(d);) {
+    if (focus == w) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return false;
 }
 
 }  // namespace evu::test

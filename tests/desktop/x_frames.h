@@ -70,9 +70,41 @@ class XFrames {
   // Asks the window manager to close the client window, as its close box, Alt+F4 or
   // `wmctrl -c` do (_NET_CLOSE_WINDOW): it sends the window its close request.
   void askToClose(unsigned long clientWindow) const;
+  // Asks the window manager to minimise the client window, as `xdotool windowminimize` does
+  // (the ICCCM's WM_CHANGE_STATE to iconic).
+  void minimise(unsigned long clientWindow) const;
+  // Asks the window manager to bring the client window forward and give it the keyboard, as a
+  // panel's task button or `wmctrl -a` do (_NET_ACTIVE_WINDOW): a minimised one is restored.
+  void activate(unsigned long clientWindow) const;
+  // Maps the client window again: a minimised window is restored (ICCCM), with or without
+  // a window manager's word.
+  void map(unsigned long clientWindow) const;
 
  private:
   void* display_ = nullptr;
+};
+
+// A plain window of another program on the same desktop, on a connection of its own: the
+// examiner turns to it and it takes the keyboard, so that no window of the program has it.
+class XOtherProgram {
+ public:
+  // Shown at the screen's top left corner, `size` large, titled `title`.
+  XOtherProgram(const QString& title, const QSize& size);
+  ~XOtherProgram();
+  XOtherProgram(const XOtherProgram&) = delete;
+  XOtherProgram& operator=(const XOtherProgram&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  unsigned long window() const { return window_; }
+  // Raises the window and gives it the keyboard: through the window manager (as a click on it
+  // or a panel's task button would) and the X server's input focus.
+  void takeTheKeyboard() const;
+  // Whether the X server sends the keys to this window now.
+  bool hasTheKeyboard() const;
+
+ private:
+  void* display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 }  // namespace evu::test
