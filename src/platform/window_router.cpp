@@ -96,7 +96,6 @@ void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void
     standOver(w, windowToStandOver(w));
   }
   w->show();
-  if (showsModal) standingOverShown(w);
   bringForward(w);
 }
 
@@ -106,6 +105,8 @@ void QtWindowRouter::show(const QString& name) {
 
 void QtWindowRouter::bringForward(QWidget* w) {
   w->show();
+  // The toolkit takes a modal window's link to the window beneath away each time it shows it.
+  if (w->isModal()) standingOverShown(w);
   w->raise();
   w->activateWindow();
   // Keys typed behind the command that brought it go to it once it has the keyboard.
