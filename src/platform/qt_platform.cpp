@@ -243,6 +243,9 @@ class AnswerLoop : public QObject {
   int exec() {
     box_.setResult(0);
     box_.show();
+    // The keyboard is asked for, as the toolkit asks it for a modal window: with no window
+    // manager nobody else gives it to a new window.
+    if (box_.isWindow()) box_.activateWindow();
     if (box_.isVisible()) loop_.exec(QEventLoop::DialogExec);
     return box_.result();
   }
