@@ -167,35 +167,9 @@ class Closes : public QObject {
 
 // The base of the cases: the program on the desktop, a test started as the examiner starts
 // one, and the examiner's keyboard and mouse.
-class AnswerableBoxes : public ::testing::Test {
+class AnswerableBoxes : public AtTheDesktop {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x.connected());
-    ASSERT_TRUE(user.connected()) << "the X server has no XTEST extension";
-  }
-
-  QWidget* find(const char* name) const { return program->context().windows->find(QString::fromLatin1(name)); }
-  bool shownWindow(const char* name) const {
-    QWidget* w = find(name);
-    return w && w->isVisible();
-  }
-
-  // What the examiner has before them now, for the reports.
-  QString screenNow() const {
-    const QWidget* active = QApplication::activeWindow();
-    return QStringLiteral("keyboard on %1 (the X server sends keys to %2); %3; questions: %4")
-        .arg(active ? nameOf(active) : QStringLiteral("none of the program's windows"), user.focusName(),
-             stackText(x), questions.describe());
-  }
-  std::function<QString()> report() const {
-    return [this] { return screenNow(); };
-  }
-  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) const {
-    return evu::test::within(done, what, report(), ms);
-  }
-  ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what, int ms = 300) const {
-    return evu::test::holdsFor(held, what, report(), ms);
-  }
+  QString boxesNow() const override { return QStringLiteral("questions: ") + questions.describe(); }
 
   // The main menu's button `mainButton`, a new patient and the test data: the test's screen
   // `screenName` up with the keyboard, nothing asked. The questions on the way are answered
@@ -266,25 +240,7 @@ class AnswerableBoxes : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // The question's window stands in the X server's stacking order above `below`'s.
-  ::testing::AssertionResult stacksAbove(QWidget* box, QWidget* below) {
-    const unsigned long top = x.topLevelOf(box->winId()), under = x.topLevelOf(below->winId());
-    int at = -1, underAt = -1, i = 0;
-    for (const XTopLevel& t : x.stackingOrder()) {
-      if (t.id == top) at = i;
-      if (t.id == under) underAt = i;
-      ++i;
-    }
-    if (at >= 0 && underAt >= 0 && at > underAt) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the question does not stand above " << qPrintable(nameOf(below)) << "; "
-                                         << qPrintable(screenNow());
-  }
-
-  ProgramFolder folder{true};
-  XFrames x;
-  XUserInput user;
   Questions questions;
-  std::unique_ptr<Program> program;
   QPointer<QWidget> mainMenu, menu, screen;
   QPointer<ChartTestScreen> chart;
 };
@@ -333,7 +289,7 @@ TEST_P(AnswerableBoxesOverTheColourDialog, TheMainMenusQuestionStandsAboveItAndA
                                  << qPrintable(screenNow());
     ASSERT_TRUE(settled(x, box)) << "the question is not on the screen; " << qPrintable(screenNow());
     ASSERT_TRUE(colours);
-    EXPECT_TRUE(stacksAbove(box, colours));
+    EXPECT_TRUE(standsAbove(x, box, colours)) << qPrintable(screenNow());
     if (c.byClick) {
       ASSERT_TRUE(clickOn(box->button(QMessageBox::No)));
     } else {

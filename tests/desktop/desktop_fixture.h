@@ -28,6 +28,7 @@
 #include "shell/settings_file.h"
 #include "support/chart_samples.h"
 #include "x_frames.h"
+#include "x_input.h"
 
 namespace evu::test {
 
@@ -310,5 +311,43 @@ inline ::testing::AssertionResult standsAbove(const XFrames& x, QWidget* upper, 
   return ::testing::AssertionFailure() << qPrintable(nameOf(upper)) << " is not above " << qPrintable(nameOf(lower))
                                        << "; " << qPrintable(stackText(x));
 }
+
+// The examiner at the desktop: the program in its folder, the X server's view of the windows,
+// and the keyboard and mouse through the X server. The reports say what the examiner has before
+// them: who has the keyboard, the windows as stacked, and the boxes a test logs (boxesNow()).
+class AtTheDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.connected());
+    ASSERT_TRUE(user.connected()) << "the X server has no XTEST extension";
+  }
+  virtual QString boxesNow() const = 0;
+
+  QWidget* find(const char* name) const { return program->context().windows->find(QString::fromLatin1(name)); }
+  bool shownWindow(const char* name) const {
+    QWidget* w = find(name);
+    return w && w->isVisible();
+  }
+  QString screenNow() const {
+    const QWidget* active = QApplication::activeWindow();
+    return QStringLiteral("keyboard on %1 (the X server sends keys to %2); %3; %4")
+        .arg(active ? nameOf(active) : QStringLiteral("none of the program's windows"), user.focusName(),
+             stackText(x), boxesNow());
+  }
+  std::function<QString()> report() const {
+    return [this] { return screenNow(); };
+  }
+  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) const {
+    return evu::test::within(done, what, report(), ms);
+  }
+  ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what, int ms = 300) const {
+    return evu::test::holdsFor(held, what, report(), ms);
+  }
+
+  ProgramFolder folder{true};
+  XFrames x;
+  XUserInput user;
+  std::unique_ptr<Program> program;
+};
 
 }  // namespace evu::test

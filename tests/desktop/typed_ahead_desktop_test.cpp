@@ -253,32 +253,9 @@ struct TypedAhead {
 
 void PrintTo(const TypedAhead& c, std::ostream* os) { *os << c.label; }
 
-class KeysTypedAheadDesktop : public ::testing::TestWithParam<TypedAhead> {
+class KeysTypedAheadDesktop : public AtTheDesktop, public ::testing::WithParamInterface<TypedAhead> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x.connected());
-    ASSERT_TRUE(user.connected()) << "the X server has no XTEST extension";
-  }
-
-  QWidget* find(const char* name) const { return program->context().windows->find(QString::fromLatin1(name)); }
-  bool shownWindow(const char* name) const {
-    QWidget* w = find(name);
-    return w && w->isVisible();
-  }
-
-  // What the examiner has before them now, for the reports.
-  QString screenNow() const {
-    const QWidget* active = QApplication::activeWindow();
-    return QStringLiteral("keyboard on %1 (the X server sends keys to %2); stacking, bottom to top: %3; boxes: %4")
-        .arg(active ? nameOf(active) : QStringLiteral("none of the program's windows"), user.focusName(),
-             stackText(x), log.describe());
-  }
-  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) {
-    return evu::test::within(done, what, [this] { return screenNow(); }, ms);
-  }
-  ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what, int ms = 300) {
-    return evu::test::holdsFor(held, what, [this] { return screenNow(); }, ms);
-  }
+  QString boxesNow() const override { return QStringLiteral("boxes: ") + log.describe(); }
 
   // The deviation menu with a patient and a new test held, its screen left with Escape
   // before any reading: the menu's run option starts that test again. The menu has the
@@ -352,14 +329,10 @@ class KeysTypedAheadDesktop : public ::testing::TestWithParam<TypedAhead> {
     look->start(2);
   }
 
-  ProgramFolder folder{true};
-  XFrames x;
-  XUserInput user;
   BoxLog log;
   Watchdog watchdog;
   QObject typist;  // the moments still to come go with the test
   std::vector<qint64> typedAt;
-  std::unique_ptr<Program> program;
   QPointer<QWidget> menu;
 };
 
