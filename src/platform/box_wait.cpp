@@ -43,13 +43,6 @@ const Form* formOf(const QObject* o) {
   return nullptr;
 }
 
-QWidget* widgetOfWindow(const QObject* w) {
-  if (!w) return nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->windowHandle() == w) return top;
-  return nullptr;
-}
-
 bool isInput(QEvent::Type t) {
   switch (t) {
     case QEvent::KeyPress:
@@ -80,7 +73,6 @@ struct Frame {
   QPointer<QWidget> drawnOn;
   QPointer<QWidget> shield;
   bool real = false;  // a real box: input for the program's other windows is shut out
-  bool answered = false;
   // The part that takes input: the shield the box is drawn in, or the box's own window.
   const QObject* root() const { return shield ? static_cast<const QObject*>(shield) : box.data(); }
   QWidget* keyWindow() const {
@@ -319,10 +311,7 @@ class Gate : public QObject {
       case QEvent::Hide:
         // The box answered: the program hid it. A hide of the window system's (the box or
         // its window minimised) answers nothing.
-        if (!f.empty() && o == f.back().box && !e->spontaneous() && !f.back().answered) {
-          f.back().answered = true;
-          KeyOrder::boxAnswered();
-        }
+        if (!f.empty() && o == f.back().box && !e->spontaneous()) KeyOrder::boxAnswered();
         break;
       case QEvent::DeferredDelete:
         if (!qobject_cast<Form*>(o)) break;

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -385,6 +386,18 @@ void Form::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool closingForm(const QWidget* w) {
+  const auto* f = qobject_cast<const Form*>(w);
+  return f && f->isClosing();
+}
+
+QWidget* widgetOfWindow(const QObject* window) {
+  if (!window) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == window) return top;
+  return nullptr;
 }
 
 void leaveLater(Form* form, std::function<void()> wayOut) {

@@ -90,6 +90,12 @@ class Form : public QWidget {
   class PlacementKeeper* keeper_ = nullptr;  // made by the first centring
 };
 
+// True when `w` is a window of the program on its way out (its close accepted).
+bool closingForm(const QWidget* w);
+
+// The program's top-level widget of the window-system window `window`; none for another.
+QWidget* widgetOfWindow(const QObject* window);
+
 // Moves on from one window to the next: `from` closes, and once the event loop is free
 // (the closed window gone) `to` opens. A window never opens its successor from inside
 // its own key or click handler while it is still on screen. Does nothing more when

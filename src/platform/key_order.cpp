@@ -102,25 +102,13 @@ qint64 now() {
   return s.clock ? s.clock->tickMs() : s.elapsed.elapsed();
 }
 
-bool closing(const QWidget* w) {
-  const auto* f = qobject_cast<const Form*>(w);
-  return f && f->isClosing();
-}
-
-QWidget* widgetOfWindow(const QWindow* w) {
-  if (!w) return nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->windowHandle() == w) return top;
-  return nullptr;
-}
-
 // The window the command gave the keyboard to, while it has yet to take it: Drop once the
 // window manager has not given it in time. A window that took it (or went) is awaited no
 // more.
 Verdict awaitedVerdict() {
   State& s = st();
   QWidget* w = s.awaited.data();
-  if (w && (!w->isVisible() || closing(w) || w->isActiveWindow())) {
+  if (w && (!w->isVisible() || closingForm(w) || w->isActiveWindow())) {
     s.awaited = nullptr;
     w = nullptr;
   }
@@ -367,7 +355,7 @@ void KeyOrder::awaitKeyboard(QWidget* w) {
 QWidget* KeyOrder::windowComingUp() {
   State& s = st();
   QWidget* w = s.awaited.data();
-  if (!w || !w->isVisible() || w->isActiveWindow() || closing(w) ||
+  if (!w || !w->isVisible() || w->isActiveWindow() || closingForm(w) ||
       now() - s.awaitedSince >= kKeyboardComingMs)
     return nullptr;
   return w;

@@ -94,9 +94,7 @@ bool blockedByAModalWindow(const QWidget* w) {
 // menu), stands as a window of its own above the program's windows instead.
 QWidget* boxHost() {
   const auto hosts = [](const QWidget* w) {
-    const auto* form = qobject_cast<const Form*>(w);
-    return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !(form && form->isClosing()) &&
-           !blockedByAModalWindow(w);
+    return w->isVisible() && w->property(kHostsBoxesProperty).toBool() && !closingForm(w) && !blockedByAModalWindow(w);
   };
   if (QWidget* coming = KeyOrder::windowComingUp()) return hosts(coming) ? coming : nullptr;
   QWidget* active = QApplication::activeWindow();
@@ -310,8 +308,7 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
       hostHadKeys->setFocus(Qt::OtherFocusReason);
   }
   const auto gone = [](const QWidget* w) {
-    const auto* form = w ? qobject_cast<const Form*>(w->window()) : nullptr;
-    return !w || !w->isVisible() || (form && form->isClosing());
+    return !w || !w->isVisible() || closingForm(w->window());
   };
   QWidget* const active = QApplication::activeWindow();
   const bool takenMeanwhile = active && active != &box && active != hadWindow && active->isVisible();

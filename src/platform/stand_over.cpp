@@ -19,9 +19,7 @@ namespace evu {
 namespace {
 
 bool canStandOver(const QWidget* w, const QWidget* opening) {
-  if (!w || w == opening || !w->isVisible()) return false;
-  const auto* form = qobject_cast<const Form*>(w);
-  return !(form && form->isClosing());
+  return w && w != opening && w->isVisible() && !closingForm(w);
 }
 
 // The kinds of window the toolkit itself makes transient on X11.

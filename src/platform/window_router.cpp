@@ -89,13 +89,11 @@ void QtWindowRouter::open(const QString& name, ShowMode mode, std::function<void
   if (alreadyLoaded)
     if (auto* f = qobject_cast<Form*>(w)) f->refreshFromState();
   if (onClosed) onClosed_[w].append(std::move(onClosed));
-  const bool showsModal = mode == ShowMode::Modal && !w->isVisible();
-  if (showsModal) {
+  if (mode == ShowMode::Modal && !w->isVisible()) {
     w->setWindowModality(Qt::ApplicationModal);
     // Kept above the window it blocks, whatever the window manager makes of a modal window.
     standOver(w, windowToStandOver(w));
   }
-  w->show();
   bringForward(w);
 }
 
@@ -164,7 +162,7 @@ bool QtWindowRouter::anyWindowShown() const {
     if (!w->isVisible()) continue;
     const Qt::WindowType type = w->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
-    if (auto* f = qobject_cast<Form*>(w); f && f->isClosing()) continue;
+    if (closingForm(w)) continue;
     return true;
   }
   return false;
@@ -177,7 +175,7 @@ QWidget* QtWindowRouter::find(const QString& name) const {
   if (it == loaded_.constEnd()) return nullptr;
   QWidget* w = it.value().data();
   // A window whose close was accepted is on its way out: it no longer counts as loaded.
-  if (auto* f = qobject_cast<Form*>(w); f && f->isClosing()) return nullptr;
+  if (closingForm(w)) return nullptr;
   return w;
 }
 
