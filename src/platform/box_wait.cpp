@@ -61,6 +61,16 @@ bool isInput(QEvent::Type t) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    // What another program drops, and text an input method commits, change a window as a
+    // key does.
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
       return true;
     default:
       return false;
@@ -84,6 +94,36 @@ struct Frame {
 std::vector<Frame>& frames() {
   static std::vector<Frame> f;
   return f;
+}
+
+// Whether `o` is in a window the innermost box shuts out: one of the program's windows, or a
+// box that waits outside it (only the innermost box takes input), and no part of that box.
+bool behindTheBox(const QObject* o) {
+  const std::vector<Frame>& f = frames();
+  if (f.empty() || within(o, f.back().root())) return false;
+  if (formOf(o)) return true;
+  for (std::size_t i = 0; i + 1 < f.size(); ++i)
+    if (f[i].real && within(o, f[i].root())) return true;
+  return false;
+}
+
+// The examiner turned to a window the box shuts out (the window manager gave it the keyboard
+// after a click on it or a panel's task button): the box, or the window it is drawn on, comes
+// back in front with the keyboard, as the toolkit brings its modal window forward. A box that
+// is down (minimised) stays down when the window manager merely hands the keyboard on, as it
+// does the moment the box goes down; a click on a window it shuts out brings it back.
+void bringTheBoxForward(bool evenIfDown) {
+  const Frame& top = frames().back();
+  QWidget* w = top.keyWindow();
+  if (!top.real || !w || !w->isVisible() || closingForm(w)) return;
+  if (w->isMinimized()) {
+    if (!evenIfDown) return;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  } else if (!evenIfDown && (!w->windowHandle() || !w->windowHandle()->isExposed())) {
+    return;
+  }
+  w->raise();
+  w->activateWindow();
 }
 
 // ---- work that waits for the boxes ----------------------------------------------------
@@ -272,7 +312,7 @@ HeldControl& heldControl() {
 // has it answer the box; every other window of the program refuses it. True when refused.
 bool refuseClose(QWidget* window) {
   const Frame& top = frames().back();
-  if (!window || within(window, top.root()) || !formOf(window)) return false;
+  if (!window || !behindTheBox(window)) return false;
   if (top.drawnOn && window == top.drawnOn->window() && top.box) top.box->close();
   return true;
 }
@@ -298,7 +338,7 @@ bool shutOut(QObject* o, QEvent* e) {
   QWidget* w = widgetOf(o);
   // Input for a window itself reaches its controls next and is looked at there.
   if (!w) return t == QEvent::Shortcut;
-  return formOf(w) && !within(w, top.root());
+  return behindTheBox(w);
 }
 
 // Sees every event of the program while it runs (see box_wait.h).
@@ -332,13 +372,21 @@ class Gate : public QObject {
         // A new part of the window the box is drawn on stands beneath the box.
         if (!f.empty() && f.back().shield && o == f.back().drawnOn) f.back().shield->raise();
         break;
+      case QEvent::WindowActivate:
+        if (!f.empty() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+            o != f.back().keyWindow() && behindTheBox(o))
+          bringTheBoxForward(false);
+        break;
       case QEvent::ZOrderChange:
         if (!f.empty() && f.back().shield && o != f.back().shield && o->isWidgetType() &&
             static_cast<QWidget*>(o)->parentWidget() == f.back().drawnOn)
           f.back().shield->raise();
         break;
       default:
-        if (shutOut(o, e)) return true;
+        if (shutOut(o, e)) {
+          if (t == QEvent::MouseButtonPress && e->spontaneous()) bringTheBoxForward(true);
+          return true;
+        }
         heldControl().see(o, e);
         break;
     }
@@ -373,6 +421,8 @@ std::optional<BoxWait::WaitingBox> BoxWait::innermost() {
 bool BoxWait::partOfTheBox(const QObject* o) { return !frames().empty() && within(o, frames().back().root()); }
 
 bool BoxWait::isProgramWindow(const QObject* o) { return formOf(o) != nullptr; }
+
+bool BoxWait::shutOutByTheBox(const QObject* o) { return behindTheBox(o); }
 
 bool BoxWait::shutsOut(QObject* o, QEvent* e) { return shutOut(o, e); }
 

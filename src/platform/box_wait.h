@@ -8,16 +8,22 @@
 // gone (a crash, or a test screen's parts shown with no screen under them). So, one rule for
 // every box and every window: while a box waits, nothing of the program runs but the box.
 //  - Input meant for another of the program's windows (keys, access keys, clicks, the
-//    wheel) is shut out. The box and whatever the toolkit opens inside it (a completion
-//    list, a context menu, a combo box's list, a file dialog) take their input as ever,
-//    whatever their parent. (A key the window system still hands to another window is the
-//    box's: platform/key_order.h.)
+//    wheel, touch, what another program drops, an input method's text) is shut out, and so
+//    is input for a box that waits outside the innermost one. The innermost box and whatever
+//    the toolkit opens inside it (a completion list, a context menu, a combo box's list, a
+//    file dialog) take their input as ever, whatever their parent. (Where a key the window
+//    system still hands to another window goes: platform/key_order.h.)
+//  - The box stays in front: when the examiner turns to a window it shuts out (a click on
+//    it, a panel's task button), the box, or the window it is drawn on, is brought back
+//    in front of it with the keyboard, as the toolkit brings a modal window back. A click
+//    brings back a box that was minimised too.
 //  - A control held down when the box comes (a button, a scroll bar's arrow) is let go
 //    without its click, so nothing goes on repeating under the box or after it.
 //  - No window of the program goes because of the window manager's close while a box
-//    waits: the close of the window the box is drawn on answers the box as the close of a
-//    box of its own would (its cancelling answer); every other window of the program refuses
-//    it, also one whose own close asked the box.
+//    waits. A window whose own close asked the box refuses every further close, and the box
+//    goes on waiting. Else the close of the window the box is drawn on answers the box as the
+//    close of a box of its own would (its cancelling answer); every other window of the
+//    program, and a box waiting outside the innermost one, refuses it.
 //  - The program's timers and posted work wait for the answer (a repeating timer stops and
 //    misses its turns), and so do the runs that move on their own (RunHolds).
 //  - No window of the program is deleted. A window closed meanwhile goes once control is
@@ -56,6 +62,9 @@ class BoxWait {
   static bool partOfTheBox(const QObject* o);
   // Whether `o` belongs to one of the program's own windows.
   static bool isProgramWindow(const QObject* o);
+  // Whether `o` is in a window the innermost box shuts out: one of the program's windows or
+  // an outer box, and no part of the innermost box.
+  static bool shutOutByTheBox(const QObject* o);
   // The rule: whether the event `e` for `o` is shut out now.
   static bool shutsOut(QObject* o, QEvent* e);
   // Work that waited for the boxes is about to run: the program is still busy.

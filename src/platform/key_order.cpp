@@ -214,14 +214,27 @@ void scheduleDrain() {
   QMetaObject::invokeMethod(qApp, &drain, Qt::QueuedConnection);
 }
 
-// A key the window system hands to `win` while a box waits, meant for another of the
-// program's windows than the one the box takes its keys in: it goes to the box.
+// A key the window system hands to `win` while a box waits, meant for a window the box shuts
+// out (another of the program's windows, or a box outside it).
 bool meantForAWindowBehindTheBox(QWindow* win) {
   const std::optional<BoxWait::WaitingBox> b = BoxWait::innermost();
   if (!b || !b->real) return false;
   QWidget* target = widgetOfWindow(win);
-  return target && b->keyWindow && target != b->keyWindow && BoxWait::isProgramWindow(target) &&
-         !BoxWait::partOfTheBox(target);
+  return target && b->keyWindow && target != b->keyWindow && BoxWait::shutOutByTheBox(target);
+}
+
+// The innermost box was asked a moment ago and has yet to be given the keyboard: a key typed
+// now at the window the command was typed in was typed for the box, and waits for it. Once
+// the box has been up with the keyboard, a key typed at another window was typed where the
+// examiner looked instead, maybe with the box out of sight behind it: it answers nothing.
+// The order of the window system's events tells which came first.
+bool typedAheadOfTheBox() {
+  State& s = st();
+  const std::optional<BoxWait::WaitingBox> b = BoxWait::innermost();
+  if (!b || !b->real || s.boxes.empty()) return false;
+  BoxKeys& k = s.boxes.back();
+  if (boxHasTheKeyboard(*b)) k.hadKeyboard = true;
+  return !k.hadKeyboard && now() - k.askedAt < kKeyboardComingMs;
 }
 
 // A key the window system hands to `win`: true when it waits (held) instead of going on.
@@ -246,7 +259,13 @@ bool holdKey(QWindow* win, QKeyEvent* k) {
     dropHeld();
     verdictNow = verdict(0);
   }
-  const bool wait = !s.held.empty() || verdictNow != Verdict::Go || meantForAWindowBehindTheBox(win);
+  const bool behind = meantForAWindowBehindTheBox(win);
+  if (behind && !typedAheadOfTheBox()) {
+    // Dropped, shortcut and all.
+    k->accept();
+    return true;
+  }
+  const bool wait = !s.held.empty() || verdictNow != Verdict::Go || behind;
   if (!wait) {
     s.lastInputWasKey = true;
     if (t != QEvent::KeyRelease && !k->isAutoRepeat() && !s.pressedThrough.contains(k->key()))
@@ -294,8 +313,9 @@ class KeyFilter : public QObject {
       return holdKey(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
     switch (t) {
       case QEvent::Show:
-        // A window of the program shown by a command is to have the keyboard.
-        if (qobject_cast<Form*>(o) && static_cast<QWidget*>(o)->isWindow())
+        // A window of the program shown by a command is to have the keyboard; one the window
+        // system shows again (restored from the panel) is no command of the program's.
+        if (qobject_cast<Form*>(o) && static_cast<QWidget*>(o)->isWindow() && !e->spontaneous())
           KeyOrder::awaitKeyboard(static_cast<QWidget*>(o));
         if (!s.held.empty()) scheduleDrain();
         break;

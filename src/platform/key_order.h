@@ -15,6 +15,10 @@
 //    box (a window a box waits behind never takes them), however the box came up;
 //  - while a box that was answered is still unwinding: the keys go where the keyboard goes
 //    back to once the code that asked the box has gone on.
+// A key typed at a window a box shuts out once the box has been up with the keyboard (the
+// examiner clicked that window, or turned to it from a panel) is dropped: the box may be out
+// of sight behind it then, and a key typed where no box is in sight never answers one.
+// A window the window system shows again (restored) is no command: keys do not wait for it.
 // A key never acts after an answer the examiner gave to a later box: keys still waiting
 // when a box is answered by a click (or taken away) go with it. Work that is not the
 // examiner's command (a timer's call: a moving ball's step) holds no keys. An access key

@@ -150,7 +150,16 @@ class BoxOnWindow : public QWidget {
     host->installEventFilter(this);
     frame_->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-      if (now && box_ && box_->isAncestorOf(now)) inBox_ = now;
+      if (!now || !box_) return;
+      if (box_->isAncestorOf(now)) {
+        inBox_ = now;
+        return;
+      }
+      // Another part of the window given the keyboard while the box is up (a screen's own
+      // code gives it to its court each time the window system shows the screen again, as
+      // after a restore): it takes no keys now, so the box keeps the keyboard.
+      if (inBox_ && inBox_->isVisible() && now->window() == window() && now != this && !isAncestorOf(now))
+        inBox_->setFocus(Qt::OtherFocusReason);
     });
     setGeometry(host->rect());
     show();

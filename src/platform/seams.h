@@ -64,9 +64,9 @@ class Dialogs {
                 MsgIcon icon = MsgIcon::Question) {
     return message({text, title, buttons, icon});
   }
-  // A question whose Yes throws something away that cannot be had back (a running test):
-  // No is its default button, so that a Return typed ahead, or one that lands here, keeps
-  // it. Throwing it away takes a deliberate Yes.
+  // A question whose Yes throws something away that cannot be had back (a running test, a
+  // file replaced, a patient cleared): No is its default button, so that a Return typed
+  // ahead, or one that lands here, keeps it. Throwing it away takes a deliberate Yes.
   MsgAnswer askKeepingByDefault(const QString& text, const QString& title = QString()) {
     return message({text, title, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No});
   }

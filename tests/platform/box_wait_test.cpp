@@ -13,10 +13,13 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QInputMethodEvent>
+#include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <ctime>
 #include <optional>
@@ -274,10 +277,12 @@ class Counting : public QPushButton {
 };
 
 // Clicks meant for another of the program's windows are shut out while a box waits, and keys
-// never reach that window: a key the window system still hands to it goes to the box, a box
-// of its own window (Return: its Yes; Alt+N: its No) or one drawn on a window (Return). The
-// box answers its own keys. Input comes as the window system sends it.
-TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
+// the window system hands to that window once the box has been up with the keyboard are
+// dropped: the examiner typed them where they looked, maybe with the box out of sight, and
+// they answer nothing. A click there, or the window given the keyboard, brings the box back
+// in front with the keyboard, which then answers its own keys. The same for a box drawn on a
+// window. Input comes as the window system sends it.
+TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOutAndTurningToThemBringsTheBoxBack) {
   Form other(p.ctx, QStringLiteral("other"));
   other.resize(300, 200);
   auto* button = new Counting(&other);
@@ -288,60 +293,151 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOut) {
   other.activateWindow();
   button->setFocus();
   letTheLoopRun();
+  using W = QWindowSystemInterface;
   const struct {
     const char* label;
-    std::function<void(QMessageBox*)> act;
-    MsgAnswer answer;
-  } cases[] = {
-      {"a click on the other window, then a key typed at it",
-       [&](QMessageBox* box) {
-         // The window manager has given the box the keyboard; the examiner clicks beside it.
-         letTheLoopRun();
+    std::function<void()> turnToTheOtherWindow;
+  } ways[] = {
+      {"a click on the other window",
+       [&] {
+         W::handleWindowActivated<W::SynchronousDelivery>(other.windowHandle());
          QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-         letTheLoopRun();
-         EXPECT_FALSE(button->isDown());
-         EXPECT_TRUE(box->isVisible());
-         QTest::keyClick(other.windowHandle(), Qt::Key_Return);
-         letTheLoopRun();
-       },
-       MsgAnswer::Yes},
-      {"an access key typed at the other window",
-       [&](QMessageBox*) {
-         QTest::keyClick(other.windowHandle(), Qt::Key_N, Qt::AltModifier);
-         letTheLoopRun();
-       },
-       MsgAnswer::No},
-      {"the box's own key",
-       [&](QMessageBox* box) {
-         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-         letTheLoopRun();
-       },
-       MsgAnswer::No},
+       }},
+      {"the other window given the keyboard (a panel's task button)",
+       [&] { W::handleWindowActivated<W::SynchronousDelivery>(other.windowHandle()); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    BoxWatcher watch({c.act});
-    EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), c.answer);
-    letTheLoopRun();
-    EXPECT_EQ(clicks, 0) << "shut out, not put off";
-    EXPECT_EQ(button->keys, 0);
+  for (const bool drawn : {false, true}) {
+    const std::unique_ptr<Form> host = drawn ? hostWindow() : nullptr;
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.label) + (drawn ? ", a box drawn on a window" : ", a box of its own"));
+      BoxWatcher watch({[&](QMessageBox* box) {
+        ASSERT_EQ(box->isWindow(), !drawn);
+        QWidget* const boxWindow = box->window();
+        letTheLoopRun();
+        ASSERT_EQ(QApplication::activeWindow(), boxWindow);
+        way.turnToTheOtherWindow();
+        // Typed before the box is back: the other window has the keyboard.
+        typeAtOnce(other.windowHandle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        typeAtOnce(other.windowHandle(), Qt::Key_N, Qt::AltModifier);
+        letTheLoopRun();
+        EXPECT_FALSE(button->isDown());
+        EXPECT_TRUE(box->isVisible()) << "a key typed at the other window answered the box";
+        EXPECT_EQ(QApplication::activeWindow(), boxWindow) << "the box did not come back with the keyboard";
+        typeAtTheBox(box, Qt::Key_Escape);
+      }});
+      EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::No);
+      letTheLoopRun();
+      EXPECT_EQ(clicks, 0) << "shut out, not put off";
+      EXPECT_EQ(button->keys, 0);
+    }
   }
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+}
 
-  // A box drawn on a window: the other window is not behind a box window of its own, and a
-  // key the window system gives it goes to the box.
-  const std::unique_ptr<Form> host = hostWindow();
-  BoxWatcher watch({[&](QMessageBox* box) {
-    ASSERT_TRUE(host->isAncestorOf(box));
-    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-    QTest::keyClick(other.windowHandle(), Qt::Key_Return);
-    letTheLoopRun();
-  }});
-  EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::Yes);
+// A box minimised stays down while the window manager hands the keyboard on to a window it
+// shuts out (as it does the moment the box goes down); a click on that window brings it back,
+// with the keyboard.
+TEST_F(BoxWaitTest, AClickOnAWindowItShutsOutBringsAMinimisedBoxBack) {
+  Form other(p.ctx, QStringLiteral("other"));
+  other.resize(300, 200);
+  other.show();
+  other.activateWindow();
   letTheLoopRun();
-  EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(button->keys, 0);
+  using W = QWindowSystemInterface;
+  BoxWatcher watch({[&](QMessageBox* box) {
+    letTheLoopRun();
+    W::handleWindowStateChanged<W::SynchronousDelivery>(box->windowHandle(), Qt::WindowMinimized);
+    W::handleWindowActivated<W::SynchronousDelivery>(other.windowHandle());
+    letTheLoopRun();
+    EXPECT_TRUE(box->isMinimized()) << "the box came back up when the keyboard was handed on";
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    letTheLoopRun();
+    EXPECT_FALSE(box->isMinimized());
+    EXPECT_EQ(QApplication::activeWindow(), box);
+    typeAtTheBox(box, Qt::Key_Escape);
+  }});
+  EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::No);
+}
+
+// Only the innermost of two boxes takes input: a click on the outer box's button, a key typed
+// at it and its window manager's close do nothing while the inner box waits, and the outer
+// box is answered in its turn.
+TEST_F(BoxWaitTest, OnlyTheInnermostOfTwoBoxesTakesInput) {
+  QStringList answers;
+  QPointer<QMessageBox> outer;
+  BoxWatcher watch({[&](QMessageBox* box) {
+                      outer = box;
+                      answers << QStringLiteral("inner ") +
+                                     (boxes.ask(QStringLiteral("Inner?"), MsgButtons::YesNo) == MsgAnswer::Yes
+                                          ? QStringLiteral("Yes")
+                                          : QStringLiteral("No"));
+                      typeAtTheBox(box, Qt::Key_Escape);
+                    },
+                    [&](QMessageBox* inner) {
+                      ASSERT_TRUE(outer);
+                      letTheLoopRun();
+                      ASSERT_EQ(QApplication::activeWindow(), inner);
+                      QTest::mouseClick(outer->button(QMessageBox::Yes), Qt::LeftButton);
+                      typeAtOnce(outer->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+                      EXPECT_FALSE(closeFromTheWindowSystem(outer));
+                      letTheLoopRun();
+                      EXPECT_TRUE(outer && outer->isVisible()) << "the outer box was answered";
+                      EXPECT_TRUE(inner->isVisible());
+                      inner->button(QMessageBox::Yes)->click();
+                    }});
+  EXPECT_EQ(boxes.ask(QStringLiteral("Outer?"), MsgButtons::YesNo), MsgAnswer::No);
+  EXPECT_EQ(answers, QStringList{QStringLiteral("inner Yes")});
+}
+
+// What another program drops, and text an input method commits, change no field of a window
+// behind a box; in the box itself, and with no box, they work as ever.
+TEST_F(BoxWaitTest, DropsAndInputMethodTextAreShutOutBehindABox) {
+  Form behind(p.ctx, QStringLiteral("behind"));
+  behind.resize(300, 200);
+  auto* field = new QLineEdit(&behind);
+  field->setGeometry(10, 10, 200, 30);
+  behind.show();
+  behind.activateWindow();
+  field->setFocus();
+  letTheLoopRun();
+  const auto drop = [](QWidget* target, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    using W = QWindowSystemInterface;
+    QWindow* win = target->window()->windowHandle();
+    const QPoint at = target->mapTo(target->window(), target->rect().center());
+    W::handleDrag(win, &data, at, Qt::CopyAction, Qt::LeftButton, {});
+    const QPlatformDropQtResponse r = W::handleDrop(win, &data, at, Qt::CopyAction, Qt::LeftButton, {});
+    W::handleDrag(win, nullptr, at, Qt::IgnoreAction, Qt::NoButton, {});
+    return r.isAccepted();
+  };
+  const auto commit = [](QWidget* target, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(target, &e);
+  };
+  // With no box, the way in works.
+  ASSERT_TRUE(drop(field, QStringLiteral("A")));
+  commit(field, QStringLiteral("B"));
+  ASSERT_EQ(field->text(), QStringLiteral("AB"));
+
+  BoxWatcherOf<QInputDialog> watch({[&](QInputDialog* box) {
+    auto* boxField = box->findChild<QLineEdit*>();
+    ASSERT_TRUE(boxField);
+    EXPECT_FALSE(drop(field, QStringLiteral("DROPPED")));
+    commit(field, QStringLiteral("typed"));
+    letTheLoopRun();
+    EXPECT_EQ(field->text(), QStringLiteral("AB")) << "input from outside reached a window behind the box";
+    boxField->clear();
+    EXPECT_TRUE(drop(boxField, QStringLiteral("Dr ")));
+    boxField->setFocus();
+    commit(boxField, QStringLiteral("Who"));
+    EXPECT_EQ(boxField->text(), QStringLiteral("Dr Who"));
+    box->accept();
+  }});
+  EXPECT_EQ(boxes.input({QStringLiteral("Examiner?"), QString(), QString(), std::nullopt}), QStringLiteral("Dr Who"));
+  EXPECT_EQ(field->text(), QStringLiteral("AB"));
 }
 
 // A part raised or added on the window a box is drawn on while the box waits stands beneath

@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <QShowEvent>
+#include <QMessageBox>
+#include <memory>
+#include <optional>
 #include <qpa/qwindowsysteminterface.h>
 
 #include "platform/box_wait.h"
@@ -208,27 +212,58 @@ TEST_F(KeyOrderTest, KeysBehindACommandWaitForTheWindowItShowsOrBringsForward) {
   }
 }
 
-// A command's step that takes long (a busy computer: here a second and a half) holds the
-// keys typed behind the command until it has run, and they go to the window it opened, not
-// to the window it left.
-TEST_F(KeyOrderTest, ACommandStepSlowerThanASecondNeverSendsKeysToTheWindowItLeft) {
+// A command's step that takes long (a busy computer) holds the keys typed behind the command
+// until it has run, however long, up to five seconds: they then go to the window it opened,
+// never to the window it left. Keys that waited longer are dropped. The step is still to run
+// while the time passes and the program looks at the keys.
+TEST_F(KeyOrderTest, KeysWaitFiveSecondsAtMostForASlowCommandStep) {
   KeyOrder::useClock(&p.clock);
-  Window menu(p.ctx, QStringLiteral("menu"));
-  Window screen(p.ctx, QStringLiteral("screen"));
-  menu.command(QStringLiteral("&Run"), [&] {
-    app.post([&] {
-      p.clock.advance(1500);
-      screen.show();
-      screen.activateWindow();
-      screen.field->setFocus();
-    });
-  });
-  menu.showWithTheKeyboard();
-  typeAtOnce(menu.windowHandle(), Qt::Key_R, Qt::AltModifier);
-  typeAtOnce(menu.windowHandle(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-  EXPECT_TRUE(runUntil([&] { return !screen.field->text().isEmpty() || !menu.field->text().isEmpty(); }));
-  EXPECT_EQ(screen.field->text(), QStringLiteral("x"));
-  EXPECT_TRUE(menu.field->text().isEmpty());
+  for (const qint64 stepMs : {3000, 6000}) {
+    SCOPED_TRACE(stepMs);
+    Window menu(p.ctx, QStringLiteral("menu"));
+    Window screen(p.ctx, QStringLiteral("screen"));
+    std::shared_ptr<KeyOrder::Step> underWay;
+    menu.command(QStringLiteral("&Run"), [&] { underWay = std::make_shared<KeyOrder::Step>(); });
+    menu.showWithTheKeyboard();
+    typeAtOnce(menu.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(underWay);
+    typeAtOnce(menu.windowHandle(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    // The time passes in steps, the program looking at the keys after each.
+    for (qint64 passed = 0; passed < stepMs; passed += 500) {
+      p.clock.advance(500);
+      letTheLoopRun();
+      QTest::qWait(30);
+    }
+    EXPECT_TRUE(menu.field->text().isEmpty()) << "a key went to the window the command left";
+    // The step runs at last.
+    screen.showWithTheKeyboard();
+    underWay.reset();
+    runUntil([&] { return !screen.field->text().isEmpty(); });
+    EXPECT_EQ(screen.field->text(), stepMs < 5000 ? QStringLiteral("x") : QString());
+    EXPECT_TRUE(menu.field->text().isEmpty());
+    screen.hide();
+    menu.hide();
+    letTheLoopRun();
+  }
+}
+
+// A window of the program restored by the window system (from the panel) is no command of
+// the examiner's: a key typed meanwhile at the window with the keyboard acts there at once,
+// and is not held for the restored window.
+TEST_F(KeyOrderTest, AWindowRestoredByTheWindowSystemHoldsNoKeys) {
+  KeyOrder::useClock(&p.clock);
+  Window restored(p.ctx, QStringLiteral("restored"));
+  restored.showWithTheKeyboard();
+  Window w(p.ctx, QStringLiteral("window"));
+  w.showWithTheKeyboard();
+  ASSERT_EQ(QApplication::activeWindow(), &w);
+  using W = QWindowSystemInterface;
+  W::handleWindowStateChanged<W::SynchronousDelivery>(restored.windowHandle(), Qt::WindowMinimized);
+  letTheLoopRun();
+  W::handleWindowStateChanged<W::SynchronousDelivery>(restored.windowHandle(), Qt::WindowNoState);
+  typeAtOnce(w.windowHandle(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  letTheLoopRun();
+  EXPECT_EQ(w.field->text(), QStringLiteral("x"));
 }
 
 // What a timer's call posts carries out no command of the examiner's: a key typed meanwhile
@@ -249,39 +284,72 @@ TEST_F(KeyOrderTest, WorkPostedByATimersCallHoldsNoKeys) {
   EXPECT_EQ(order, (QStringList{QStringLiteral("key"), QStringLiteral("posted by the timer")}));
 }
 
-// A box minimised, or the window it is drawn on, is not answered: restored, it takes the
-// next key at once.
+// A screen whose own code gives its court the keyboard each time it is shown, the window
+// system's show after a restore too, as the test screens do.
+class CourtScreen : public Form {
+ public:
+  explicit CourtScreen(AppContext& ctx) : Form(ctx, QStringLiteral("screen")) {
+    setProperty(kHostsBoxesProperty, true);
+    setGeometry(0, 0, 800, 600);
+    court = new QWidget(this);
+    court->setFocusPolicy(Qt::StrongFocus);
+    court->setGeometry(rect());
+  }
+  QWidget* court;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    Form::showEvent(e);
+    court->setFocus(Qt::OtherFocusReason);
+  }
+};
+
+// A box minimised, or the window it is drawn on, is not answered: its wait goes on once the
+// code looking at it has returned to its loop. Restored, it takes the next key at once, also
+// on a screen that gives its court the keyboard as it is shown again.
 TEST_F(KeyOrderTest, AMinimisedAndRestoredBoxAnswersTheNextKeyAtOnce) {
   KeyOrder::useClock(&p.clock);
-  for (const bool drawn : {false, true}) {
-    SCOPED_TRACE(drawn ? "drawn on a window" : "a window of its own");
+  enum Host { OwnWindow, Drawn, DrawnOnAScreen };
+  for (const Host where : {OwnWindow, Drawn, DrawnOnAScreen}) {
+    SCOPED_TRACE(where == OwnWindow ? "a window of its own" : where == Drawn ? "drawn on a window" : "drawn on a screen");
     std::unique_ptr<Form> host;
-    if (drawn) {
+    if (where == Drawn) {
       host = std::make_unique<Form>(p.ctx, QStringLiteral("host"));
       host->setProperty(kHostsBoxesProperty, true);
       host->setGeometry(0, 0, 800, 600);
+    } else if (where == DrawnOnAScreen) {
+      host = std::make_unique<CourtScreen>(p.ctx);
     } else {
       host = std::make_unique<Window>(p.ctx, QStringLiteral("window"));
     }
     host->show();
     host->activateWindow();
     letTheLoopRun();
-    bool answeredAtOnce = false;
-    BoxWatcher watch({[&](QMessageBox* box) {
-      QWindow* minimised = box->window()->windowHandle();
-      using W = QWindowSystemInterface;
-      W::handleWindowStateChanged<W::SynchronousDelivery>(minimised, Qt::WindowMinimized);
-      letTheLoopRun();
-      ASSERT_TRUE(BoxWait::waiting()) << "minimising answered the box";
-      W::handleWindowStateChanged<W::SynchronousDelivery>(minimised, Qt::WindowNoState);
-      box->window()->activateWindow();
-      letTheLoopRun();
-      typeAtOnce(box->window()->windowHandle(), Qt::Key_Escape);
-      letTheLoopRun(2);
-      answeredAtOnce = !box->isVisible();
-    }});
+    using W = QWindowSystemInterface;
+    QPointer<QMessageBox> asked;
+    bool answered = false;
+    std::optional<bool> waitedOn, answeredAtOnce;
+    BoxSeen seen([&](QMessageBox* box) {
+      asked = box;
+      QTimer::singleShot(0, box, [&] {
+        W::handleWindowStateChanged<W::SynchronousDelivery>(asked->window()->windowHandle(), Qt::WindowMinimized);
+      });
+      // Looked at later, from the event loop the box waits in, if it still waits.
+      QTimer::singleShot(100, box, [&] {
+        waitedOn = !answered && asked && asked->isVisible() && BoxWait::waiting();
+        W::handleWindowStateChanged<W::SynchronousDelivery>(asked->window()->windowHandle(), Qt::WindowNoState);
+        asked->window()->activateWindow();
+        letTheLoopRun();
+        typeAtOnce(asked->window()->windowHandle(), Qt::Key_Escape);
+        letTheLoopRun(2);
+        answeredAtOnce = !asked || !asked->isVisible();
+      });
+    });
     EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::No);
-    EXPECT_TRUE(answeredAtOnce);
+    answered = true;
+    runUntil([&] { return waitedOn.has_value(); });
+    EXPECT_EQ(waitedOn, true) << "minimising answered the box";
+    EXPECT_EQ(answeredAtOnce, true);
   }
 }
 
