@@ -289,7 +289,9 @@ void PatientDialog::viewTest(bool byKey) {
 void PatientDialog::enterNewPatient() {
   if (!mayCancelTestInProgress(ctx())) return;
   Dialogs& dlg = *ctx().dialogs;
-  if (dlg.ask(kNewPatientQuestion1, MsgButtons::YesNo, kPatientQuestionTitle) == MsgAnswer::No) return;
+  // Two steps to clear the patient and the unsaved tests, the first of them keeping them by
+  // default: a stray Return never starts it.
+  if (dlg.askKeepingByDefault(kNewPatientQuestion1, kPatientQuestionTitle) == MsgAnswer::No) return;
   if (dlg.ask(kNewPatientQuestion2, MsgButtons::OkCancel, kPatientQuestionTitle) != MsgAnswer::Ok) return;
   SharedState& s = state();
   s.PatientName.clear();

@@ -214,8 +214,9 @@ void SaveDialog::acceptName(const QString& typed) {
       return;
     }
     if (!isHeldPatientsFile(s, existing)) {
-      const MsgAnswer a = ctx().dialogs->ask(replaceFileQuestion(existing), MsgButtons::YesNo,
-                                             QStringLiteral("Velmo EVU"));
+      // Replacing throws the other file away for good: No is the default answer.
+      const MsgAnswer a =
+          ctx().dialogs->askKeepingByDefault(replaceFileQuestion(existing), QStringLiteral("Velmo EVU"));
       if (a != MsgAnswer::Yes) return;
     }
     name = existing;

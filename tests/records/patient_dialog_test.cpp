@@ -338,6 +338,8 @@ TEST_F(PatientDialogTest, NewPatientDataClearsEverythingAfterTwoQuestions) {
   EXPECT_EQ(fp.dialogs.shown()[2].text(),
             QStringLiteral("Are you sure you want to enter a new patient data?\rYou will lose all your previous "
                            "patient and tests data.\rYou should exit and save your data if you have not done so."));
+  // One stray Return never starts clearing the patient: the first question keeps by default.
+  EXPECT_EQ(fp.dialogs.shown()[2].message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::No));
   EXPECT_EQ(fp.dialogs.shown()[3].text(), QStringLiteral("Confirm OK to enter a new patient data"));
   EXPECT_TRUE(fp.state.PatientName.isEmpty());
   EXPECT_EQ(fp.state.TestCount, 0);

@@ -163,6 +163,8 @@ TEST_F(SaveDialogTest, ReplacingAnotherFileAsksFirst) {
   ASSERT_EQ(p.dialogs.shown().size(), 1);
   EXPECT_EQ(p.dialogs.last().message.title, "Velmo EVU");
   EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::YesNo);
+  // A Return that lands on the question keeps the other file.
+  EXPECT_EQ(p.dialogs.last().message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::No));
   EXPECT_TRUE(p.dialogs.last().text().contains("jones.evu"));
   EXPECT_TRUE(written.isEmpty());
   EXPECT_FALSE(d->isClosing());
