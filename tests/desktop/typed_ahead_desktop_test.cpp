@@ -51,9 +51,10 @@ namespace {
 const QString kNotice = QStringLiteral("Now testing the Right Eye");
 // A box that the examiner's keys left unanswered this long is taken away (a failure).
 constexpr int kUnansweredMs = 3000;
-// After the notice: keys wait a second at most behind a command, so whatever the keys typed
-// ahead would still do comes within this.
-constexpr int kAfterTheNoticeMs = 1200;
+// After the notice: keys wait a second and a half at most for a window or a box to be given
+// the keyboard (the steps of these commands run at once), so whatever the keys typed ahead
+// would still do comes within this.
+constexpr int kAfterTheNoticeMs = 1700;
 // The examiner's next key, a moment after the ones typed at once.
 constexpr int kPauseMs = 150;
 

@@ -24,6 +24,23 @@ std::optional<std::vector<long>> property(Display* d, Window w, const char* name
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Whether the X server sends the keys to the client window `client`: to the window itself, or
+// to the frame the window manager put around it.
+bool keyboardOn(Display* d, unsigned long client) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  for (Window w = static_cast<Window>(client); w && w != DefaultRootWindow(d);) {
+    if (focus == w) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return false;
+}
 }  // namespace
 
 XFrames::XFrames() : display_(XOpenDisplay(nullptr)) {
@@ -298,6 +315,10 @@ void XFrames::activate(unsigned long clientWindow) const {
   sendToTheWindowManager(dpy(display_), static_cast<Window>(clientWindow), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
 }
 
+bool XFrames::hasTheKeyboard(unsigned long clientWindow) const {
+  return display_ && clientWindow != 0 && keyboardOn(dpy(display_), clientWindow);
+}
+
 void XFrames::map(unsigned long clientWindow) const {
   if (!display_ || clientWindow == 0) return;
   Display* d = dpy(display_);
@@ -351,22 +372,6 @@ void XOtherProgram::takeTheKeyboard() const {
   XSync(d, False);
 }
 
-bool XOtherProgram::hasTheKeyboard() const {
-  if (!display_) return false;
-  Display* d = dpy(display_);
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(d, &focus, &revert);
-  // On the window itself, or on the frame the window manager put around it.
-  for (Window w = static_cast<Window>(window_); w && w != DefaultRootWindow(d);) {
-    if (focus == w) return true;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
-    if (children) XFree(children);
-    w = parent;
-  }
-  return false;
-}
+bool XOtherProgram::hasTheKeyboard() const { return display_ && keyboardOn(dpy(display_), window_); }
 
 }  // namespace evu::test

@@ -76,6 +76,9 @@ class XFrames {
   // Asks the window manager to bring the client window forward and give it the keyboard, as a
   // panel's task button or `wmctrl -a` do (_NET_ACTIVE_WINDOW): a minimised one is restored.
   void activate(unsigned long clientWindow) const;
+  // Whether the X server sends the keys to the client window now (to it or its frame), as the
+  // window manager left the input focus, whatever the program has yet to hear of it.
+  bool hasTheKeyboard(unsigned long clientWindow) const;
   // Maps the client window again: a minimised window is restored (ICCCM), with or without
   // a window manager's word.
   void map(unsigned long clientWindow) const;
