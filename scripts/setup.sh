@@ -32,7 +32,7 @@ PACKAGES=(cmake g++ make pkg-config
 # extension, libxtst-dev), so that the window manager's focus and the toolkit's grabs decide
 # where a key lands, as they do for the examiner's keyboard.
 if [ "${1:-run}" = test ]; then
-  PACKAGES+=(xvfb openbox xfwm4 metacity icewm dbus-daemon x11-xserver-utils valgrind
+  PACKAGES+=(xvfb openbox xfwm4 metacity icewm fluxbox dbus-daemon x11-xserver-utils valgrind
              libxtst-dev)
 fi
 missing=()

@@ -15,6 +15,7 @@
 #include "platform/form.h"
 #include "platform/key_order.h"
 #include "platform/run_holds.h"
+#include "platform/stand_over.h"
 
 namespace evu {
 
@@ -107,12 +108,14 @@ bool behindTheBox(const QObject* o) {
   return false;
 }
 
-// The examiner turned to a window the box shuts out (the window manager gave it the keyboard
-// after a click on it or a panel's task button): the box, or the window it is drawn on, comes
-// back in front with the keyboard, as the toolkit brings its modal window forward. A box that
-// is down (minimised) stays down when the window manager merely hands the keyboard on, as it
-// does the moment the box goes down; a click on a window it shuts out brings it back.
-void bringTheBoxForward(bool evenIfDown) {
+// The examiner turned to `turnedTo`, a window the box shuts out (the window manager gave it the
+// keyboard after a click on it or a panel's task button): the box, or the window it is drawn
+// on, comes back in front with the keyboard, as the toolkit brings its modal window forward.
+// A box of its own window turned away from to a full-screen test screen is told to the window
+// manager as standing over that screen, which some window managers keep in a layer of its own.
+// A box that is down (minimised) stays down when the window manager merely hands the keyboard
+// on, as it does the moment the box goes down; a click on a window it shuts out brings it back.
+void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   const Frame& top = frames().back();
   QWidget* w = top.keyWindow();
   if (!top.real || !w || !w->isVisible() || closingForm(w)) return;
@@ -122,6 +125,7 @@ void bringTheBoxForward(bool evenIfDown) {
   } else if (!evenIfDown && (!w->windowHandle() || !w->windowHandle()->isExposed())) {
     return;
   }
+  if (!top.drawnOn && turnedTo) standOverFullScreen(w, turnedTo);
   w->raise();
   w->activateWindow();
 }
@@ -375,7 +379,7 @@ class Gate : public QObject {
       case QEvent::WindowActivate:
         if (!f.empty() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
             o != f.back().keyWindow() && behindTheBox(o))
-          bringTheBoxForward(false);
+          bringTheBoxForward(static_cast<QWidget*>(o), false);
         break;
       case QEvent::ZOrderChange:
         if (!f.empty() && f.back().shield && o != f.back().shield && o->isWidgetType() &&
@@ -384,7 +388,7 @@ class Gate : public QObject {
         break;
       default:
         if (shutOut(o, e)) {
-          if (t == QEvent::MouseButtonPress && e->spontaneous()) bringTheBoxForward(true);
+          if (t == QEvent::MouseButtonPress && e->spontaneous()) bringTheBoxForward(widgetOf(o)->window(), true);
           return true;
         }
         heldControl().see(o, e);

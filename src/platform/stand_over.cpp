@@ -68,22 +68,68 @@ void standOver(QWidget* window, QWidget* beneath) {
   handle->setTransientParent(parent);
 }
 
-void standingOverShown(QWidget* window) {
+namespace {
+
+// Tells the window manager that `window` stands over `beneath` (WM_TRANSIENT_FOR), which it
+// takes from a shown window as well.
+void writeLink(QWindow* window, QWindow* beneath) {
 #ifdef EVU_HAVE_X11
-  if (!window || !window->isVisible() || !window->isWindow() || !qGuiApp) return;
-  QWindow* const handle = window->windowHandle();
-  QWindow* const beneath = handle ? handle->transientParent() : nullptr;
-  if (!beneath || toolkitLinksIt(handle->type())) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* d = x11 ? x11->display() : nullptr;
   if (!d) return;
   const auto owner = static_cast<Window>(beneath->winId());
-  XChangeProperty(d, static_cast<Window>(handle->winId()), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+  XChangeProperty(d, static_cast<Window>(window->winId()), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&owner), 1);
   XFlush(d);
 #else
   (void)window;
+  (void)beneath;
 #endif
+}
+
+// Asks the window manager to keep the shown `window` in the layer above normal windows
+// (_NET_WM_STATE_ABOVE): some window managers (fluxbox) keep a full-screen window in a layer of
+// its own above the normal one, out of reach of a window that merely stands over it.
+void keepAboveNormalWindows(QWindow* window) {
+#ifdef EVU_HAVE_X11
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = static_cast<Window>(window->winId());
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_ABOVE", False));
+  e.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+#else
+  (void)window;
+#endif
+}
+
+}  // namespace
+
+void standingOverShown(QWidget* window) {
+  if (!window || !window->isVisible() || !window->isWindow() || !qGuiApp) return;
+  QWindow* const handle = window->windowHandle();
+  QWindow* const beneath = handle ? handle->transientParent() : nullptr;
+  if (!beneath || toolkitLinksIt(handle->type())) return;
+  writeLink(handle, beneath);
+}
+
+void standOverFullScreen(QWidget* window, QWidget* fullScreen) {
+  if (!window || !fullScreen || !window->isWindow() || !window->isVisible() || !qGuiApp) return;
+  if (!fullScreen->window()->isFullScreen()) return;
+  QWindow* const handle = window->windowHandle();
+  QWindow* const over = fullScreen->window()->windowHandle();
+  if (!handle || !over || over == handle) return;
+  for (QWindow* w = over; w; w = w->transientParent())
+    if (w == handle) return;
+  writeLink(handle, over);
+  keepAboveNormalWindows(handle);
 }
 
 }  // namespace evu

@@ -28,4 +28,13 @@ void standOver(QWidget* window, QWidget* beneath);
 // window as well. Does nothing for other windows and off X11.
 void standingOverShown(QWidget* window);
 
+// `window`, shown, stands over the full-screen window `fullScreen` from now on as the window
+// manager sees it (a box the examiner turned away from to a test screen): it is made its
+// transient and kept in the layer above normal windows, as some window managers (fluxbox) keep
+// a full-screen window in a layer of its own, out of reach of a window merely raised. The
+// toolkit's own link is left as it was: it decides which windows a modal window of the toolkit
+// shuts out. Does nothing off X11, for a window that is not full-screen, or where the link
+// would make a ring.
+void standOverFullScreen(QWidget* window, QWidget* fullScreen);
+
 }  // namespace evu
