@@ -243,24 +243,16 @@ TEST_P(AnswerableBoxesMinimisedAndRestored, AnswersTheKeysAtOnce) {
     ASSERT_TRUE(box->isWindow()) << "drawn on " << qPrintable(nameOf(box->window()));
     ASSERT_TRUE(settled(x, box)) << qPrintable(screenNow());
     ASSERT_TRUE(giveTheKeyboard(box));
-    const unsigned long id = box->winId();
-    const auto viewable = [&] {
-      const std::optional<XFrame> f = x.frameOf(id);
-      return f && f->viewable;
-    };
-    x.minimise(id);
-    // Some window managers (icewm) minimise no window without a minimise box, as a box is.
-    if (!waitUntil([&] { return !viewable(); }, 2000)) {
+    const std::optional<::testing::AssertionResult> restored = minimiseAndRestore(box, [&] {
+      // Off the screen, and the program told so, as the window system tells a minimised window.
+      EXPECT_TRUE(within([&] { return questions.asked().last().hiddenByTheWindowSystem > 0; },
+                         "the program is told its question is minimised"));
+    });
+    if (!restored) {
       notMinimised = true;
       return;
     }
-    // Off the screen, and the program told so, as the window system tells a minimised window.
-    ASSERT_TRUE(within([&] { return questions.asked().last().hiddenByTheWindowSystem > 0; },
-                       "the program is told its question is minimised"));
-    x.activate(id);
-    // Mapped again where the window manager does not restore it on that request.
-    if (!waitUntil(viewable, 1500)) x.map(id);
-    ASSERT_TRUE(within(viewable, "the question is restored"));
+    ASSERT_TRUE(*restored);
     ASSERT_TRUE(alive && settled(x, alive)) << qPrintable(screenNow());
     ASSERT_TRUE(giveTheKeyboard(alive));
     QElapsedTimer sinceTyped;

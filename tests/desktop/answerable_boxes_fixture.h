@@ -231,6 +231,24 @@ class AnswerableBoxes : public AtTheDesktop {
     user.click(*at);
     return within([&] { return hasKeyboard(w); }, "given the keyboard by a click on it", 3000);
   }
+  // The window manager minimises the window `w` (through its WM_CHANGE_STATE, as a minimise
+  // box does) and restores it (a panel's task button), `whileDown` running while it is off the
+  // screen: restored and shown again, or a failure. None when the window manager minimises no
+  // such window (icewm keeps a window without a minimise box, as a box is).
+  std::optional<::testing::AssertionResult> minimiseAndRestore(QWidget* w, const std::function<void()>& whileDown) {
+    const unsigned long id = w->winId();
+    const auto viewable = [&] {
+      const std::optional<XFrame> f = x.frameOf(id);
+      return f && f->viewable;
+    };
+    x.minimise(id);
+    if (!waitUntil([&] { return !viewable(); }, 2000)) return std::nullopt;
+    whileDown();
+    x.activate(id);
+    // Mapped again where the window manager does not restore it on that request.
+    if (!waitUntil(viewable, 1500)) x.map(id);
+    return within(viewable, "restored");
+  }
   // A click of the examiner's on the control, where the screen shows it.
   ::testing::AssertionResult clickOn(QWidget* control) {
     const std::optional<QPoint> at = middleOnScreen(x, control);

@@ -306,20 +306,12 @@ TEST_F(AnswerableBoxesInSightBase, ARestoredScreensNoticeAnswersReturn) {
     screen = box->window();
     ASSERT_TRUE(settled(x, screen)) << qPrintable(screenNow());
     ASSERT_TRUE(giveTheKeyboard(screen));
-    const unsigned long id = screen->winId();
-    const auto viewable = [&] {
-      const std::optional<XFrame> f = x.frameOf(id);
-      return f && f->viewable;
-    };
-    x.minimise(id);
-    if (!waitUntil([&] { return !viewable(); }, 2000)) {
+    const std::optional<::testing::AssertionResult> restored = minimiseAndRestore(screen, [] { QTest::qWait(300); });
+    if (!restored) {
       notMinimised = true;
       return;
     }
-    QTest::qWait(300);
-    x.activate(id);
-    if (!waitUntil(viewable, 1500)) x.map(id);
-    ASSERT_TRUE(within(viewable, "the screen is restored"));
+    ASSERT_TRUE(*restored);
     ASSERT_TRUE(within([&] { return screen && hasKeyboard(screen); }, "the screen has the keyboard again"));
     QElapsedTimer sinceTyped;
     sinceTyped.start();
