@@ -23,9 +23,21 @@ done
 home=$(mktemp -d)
 cleanup() {
   # The window manager runs in a process group of its own, with what it started.
-  [ -n "${panel_pid:-}" ] && kill -- "-$panel_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill -- "-$wm_pid" 2>/dev/null || true
+  local groups=()
+  [ -n "${panel_pid:-}" ] && groups+=("-$panel_pid")
+  [ -n "${wm_pid:-}" ] && groups+=("-$wm_pid")
+  [ ${#groups[@]} -gt 0 ] && kill -- "${groups[@]}" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  # One that does not end on its own in two seconds is ended (fluxbox can hang in its handler
+  # of the signal), so that the run never waits for it.
+  local g _
+  for _ in $(seq 20); do
+    local alive=0
+    for g in "${groups[@]}"; do kill -0 -- "$g" 2>/dev/null && alive=1; done
+    [ "$alive" = 1 ] || break
+    sleep 0.1
+  done
+  for g in "${groups[@]}"; do kill -KILL -- "$g" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$home"
 }
