@@ -70,12 +70,19 @@ void standOver(QWidget* window, QWidget* beneath) {
 
 namespace {
 
+#ifdef EVU_HAVE_X11
+// The program's connection to the X server; none off X11.
+Display* xDisplay() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->display() : nullptr;
+}
+#endif
+
 // Tells the window manager that `window` stands over `beneath` (WM_TRANSIENT_FOR), which it
 // takes from a shown window as well.
 void writeLink(QWindow* window, QWindow* beneath) {
 #ifdef EVU_HAVE_X11
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* d = x11 ? x11->display() : nullptr;
+  Display* d = xDisplay();
   if (!d) return;
   const auto owner = static_cast<Window>(beneath->winId());
   XChangeProperty(d, static_cast<Window>(window->winId()), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
@@ -92,8 +99,7 @@ void writeLink(QWindow* window, QWindow* beneath) {
 // its own above the normal one, out of reach of a window that merely stands over it.
 void keepAboveNormalWindows(QWindow* window) {
 #ifdef EVU_HAVE_X11
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* d = x11 ? x11->display() : nullptr;
+  Display* d = xDisplay();
   if (!d) return;
   XEvent e{};
   e.xclient.type = ClientMessage;

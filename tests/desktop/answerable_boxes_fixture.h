@@ -174,16 +174,8 @@ class AnswerableBoxes : public AtTheDesktop {
   // `screenName` up with the keyboard, nothing asked. The questions on the way are answered
   // as the examiner answers them (the IPD a UFOF screen asks: 62).
   void startTest(const char* mainButton, const char* menuName, const char* screenName) {
-    program = std::make_unique<Program>(folder.dir.path());
-    ASSERT_TRUE(program->start());
-    mainMenu = waitForWindow(*program, QStringLiteral("mainC"));
-    ASSERT_TRUE(mainMenu);
-    ASSERT_TRUE(settled(x, mainMenu));
-    questions.answerYes(true, QStringLiteral("62"));
     const auto answered = qScopeGuard([&] { questions.answerYes(false); });
-    buttonOf(mainMenu, mainButton)->click();
-    menu = waitForWindow(*program, QString::fromLatin1(menuName));
-    ASSERT_TRUE(menu);
+    ASSERT_NO_FATAL_FAILURE(openTestMenu(mainButton, menuName));
     ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu)) << qPrintable(screenNow());
     screen = waitForWindow(*program, QString::fromLatin1(screenName));
     ASSERT_TRUE(screen) << qPrintable(screenNow());
@@ -191,6 +183,20 @@ class AnswerableBoxes : public AtTheDesktop {
                          "the test screen has the keyboard, nothing asked"));
     ASSERT_TRUE(testInProgress(program->context()));
     questions.clear();
+  }
+
+  // The program up and its main menu's button `mainButton` pressed: the test menu `menuName`,
+  // every question on the way answered Yes from now on (the IPD a UFOF screen asks: 62).
+  void openTestMenu(const char* mainButton, const char* menuName) {
+    program = std::make_unique<Program>(folder.dir.path());
+    ASSERT_TRUE(program->start());
+    mainMenu = waitForWindow(*program, QStringLiteral("mainC"));
+    ASSERT_TRUE(mainMenu);
+    ASSERT_TRUE(settled(x, mainMenu));
+    questions.answerYes(true, QStringLiteral("62"));
+    buttonOf(mainMenu, mainButton)->click();
+    menu = waitForWindow(*program, QString::fromLatin1(menuName));
+    ASSERT_TRUE(menu);
   }
 
   // The chart test's right eye running with a point taken (Return).
@@ -261,6 +267,5 @@ class AnswerableBoxes : public AtTheDesktop {
   QPointer<QWidget> mainMenu, menu, screen;
   QPointer<ChartTestScreen> chart;
 };
-
 
 }  // namespace evu::test

@@ -30,17 +30,7 @@ const QString kTestDataQuestion = QStringLiteral("Is the test data correct?");
 class AnswerableBoxesInSightBase : public AnswerableBoxes {
  protected:
   // The program up, its main menu's Measure Deviation pressed: the deviation menu.
-  void openTheDeviationMenu() {
-    program = std::make_unique<Program>(folder.dir.path());
-    ASSERT_TRUE(program->start());
-    mainMenu = waitForWindow(*program, QStringLiteral("mainC"));
-    ASSERT_TRUE(mainMenu);
-    ASSERT_TRUE(settled(x, mainMenu));
-    questions.answerYes(true);
-    buttonOf(mainMenu, "SSCommand2")->click();
-    menu = waitForWindow(*program, QStringLiteral("mainA"));
-    ASSERT_TRUE(menu);
-  }
+  void openTheDeviationMenu() { openTestMenu("SSCommand2", "mainA"); }
 
   // The window the question stands in: its own, or the one it is drawn on.
   static QWidget* questionWindow(QMessageBox* box) { return box->window(); }
@@ -236,14 +226,7 @@ TEST_F(AnswerableBoxesInSightBase, ADropFromAnotherProgramBehindAQuestionIsRefus
   XDropSource other;
   ASSERT_TRUE(other.connected());
   ASSERT_NO_FATAL_FAILURE(openTheDeviationMenu());
-  buttonByText(menu, QStringLiteral("&New Patient"))->click();
-  QWidget* patient = waitForWindow(*program, QStringLiteral("ptdata"));
-  ASSERT_TRUE(patient);
-  const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
-  for (int n = 1; n <= 4; ++n)
-    patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
-  QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
-  QPointer<QWidget> testData = waitForWindow(*program, QStringLiteral("ttdata"));
+  QPointer<QWidget> testData = enterNewPatient(*program, menu);
   ASSERT_TRUE(testData);
   ASSERT_TRUE(settled(x, testData));
   QPointer<QLineEdit> examiner = testData->findChild<QLineEdit*>(QStringLiteral("Text7"));

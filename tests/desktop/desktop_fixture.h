@@ -261,19 +261,25 @@ inline QAbstractButton* buttonByText(QWidget* w, const QString& text) {
   return nullptr;
 }
 
-// On a test kind's menu, a new patient and the test data entered as the examiner enters them
-// (the dialogs' questions are left to the caller's answerer): the test's first screen comes.
-inline void enterNewPatientAndTestData(Program& p, QWidget* menu) {
+// On a test kind's menu, a new patient entered as the examiner enters it (the dialog's
+// question is left to the caller's answerer): the test data dialog, or none.
+inline QWidget* enterNewPatient(Program& p, QWidget* menu) {
   buttonByText(menu, QStringLiteral("&New Patient"))->click();
   QWidget* patient = waitForWindow(p, QStringLiteral("ptdata"));
-  ASSERT_NE(patient, nullptr);
+  if (!patient) return nullptr;
   const char* const fields[] = {"Ann Baker", "030471", "f", "F-1234"};
   for (int n = 1; n <= 4; ++n)
     patient->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QString::fromLatin1(fields[n - 1]));
   // Its question waits in a loop of its own: clicked from the event loop.
   QTimer::singleShot(0, patient->findChild<QPushButton*>(QStringLiteral("Command3")), &QAbstractButton::click);
-  QWidget* testData = waitForWindow(p, QStringLiteral("ttdata"));
-  ASSERT_NE(testData, nullptr) << "the patient accepted, no test data dialog";
+  return waitForWindow(p, QStringLiteral("ttdata"));
+}
+
+// On a test kind's menu, a new patient and the test data entered as the examiner enters them
+// (the dialogs' questions are left to the caller's answerer): the test's first screen comes.
+inline void enterNewPatientAndTestData(Program& p, QWidget* menu) {
+  QWidget* testData = enterNewPatient(p, menu);
+  ASSERT_NE(testData, nullptr) << "no patient accepted, no test data dialog";
   testData->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText(QStringLiteral("RO"));
   QTimer::singleShot(0, testData->findChild<QPushButton*>(QStringLiteral("Command1")), &QAbstractButton::click);
 }
