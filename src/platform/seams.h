@@ -64,11 +64,14 @@ class Dialogs {
                 MsgIcon icon = MsgIcon::Question) {
     return message({text, title, buttons, icon});
   }
-  // A question whose Yes throws something away that cannot be had back (a running test, a
-  // file replaced, a patient cleared): No is its default button, so that a Return typed
-  // ahead, or one that lands here, keeps it. Throwing it away takes a deliberate Yes.
-  MsgAnswer askKeepingByDefault(const QString& text, const QString& title = QString()) {
-    return message({text, title, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No});
+  // A question whose Yes (or OK) throws something away that cannot be had back (a running
+  // test, a file replaced, a patient or unsaved tests cleared): its keeping answer (No, or
+  // Cancel) is its default button, so that a Return typed ahead, or one that lands here,
+  // keeps it. Throwing it away takes a deliberate Yes (or OK).
+  MsgAnswer askKeepingByDefault(const QString& text, const QString& title = QString(),
+                                MsgButtons buttons = MsgButtons::YesNo, MsgIcon icon = MsgIcon::Question) {
+    const MsgAnswer keep = buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::No;
+    return message({text, title, buttons, icon, keep});
   }
 };
 

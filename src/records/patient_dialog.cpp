@@ -289,10 +289,11 @@ void PatientDialog::viewTest(bool byKey) {
 void PatientDialog::enterNewPatient() {
   if (!mayCancelTestInProgress(ctx())) return;
   Dialogs& dlg = *ctx().dialogs;
-  // Two steps to clear the patient and the unsaved tests, the first of them keeping them by
-  // default: a stray Return never starts it.
+  // Two steps to clear the patient and the unsaved tests, each keeping them by default: a
+  // stray Return never starts or ends it.
   if (dlg.askKeepingByDefault(kNewPatientQuestion1, kPatientQuestionTitle) == MsgAnswer::No) return;
-  if (dlg.ask(kNewPatientQuestion2, MsgButtons::OkCancel, kPatientQuestionTitle) != MsgAnswer::Ok) return;
+  if (dlg.askKeepingByDefault(kNewPatientQuestion2, kPatientQuestionTitle, MsgButtons::OkCancel) != MsgAnswer::Ok)
+    return;
   SharedState& s = state();
   s.PatientName.clear();
   s.DateOfBirth.clear();

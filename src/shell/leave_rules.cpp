@@ -28,8 +28,9 @@ QString unsavedTestsQuestion(const SharedState& s) {
 bool mayClearUnsavedTests(AppContext& ctx) {
   const QString question = unsavedTestsQuestion(*ctx.state);
   if (question.isEmpty()) return true;
-  return ctx.dialogs->ask(question, MsgButtons::OkCancel, QStringLiteral("Velmo EVU"), MsgIcon::None) ==
-         MsgAnswer::Ok;
+  // OK throws the unsaved tests away: Return keeps them.
+  return ctx.dialogs->askKeepingByDefault(question, QStringLiteral("Velmo EVU"), MsgButtons::OkCancel,
+                                          MsgIcon::None) == MsgAnswer::Ok;
 }
 
 namespace {

@@ -248,19 +248,26 @@ TEST_F(BoxWaitTest, ABoxIsNeverDrawnWhereItCannotBeAnswered) {
   }
 }
 
-// A question that throws something away on Yes (a test in progress) has No as its default
-// answer: Return typed at it keeps, whether the box is drawn on a window or stands as a window
-// of its own.
-TEST_F(BoxWaitTest, ReturnAtAQuestionKeepingByDefaultAnswersNo) {
-  for (const bool drawn : {true, false}) {
-    SCOPED_TRACE(drawn ? "drawn on a window" : "a window of its own");
-    const std::unique_ptr<Form> host = drawn ? hostWindow() : nullptr;
-    BoxWatcher watch({[&](QMessageBox* box) {
-      EXPECT_EQ(box->isWindow(), !drawn);
-      typeAtTheBox(box, Qt::Key_Return, QStringLiteral("\r"));
-    }});
-    EXPECT_EQ(boxes.askKeepingByDefault(QStringLiteral("Are you sure you want to cancel testing")), MsgAnswer::No);
-  }
+// A question that throws something away on Yes or OK (a test in progress, unsaved tests) has
+// its keeping answer, No or Cancel, as its default: Return typed at it keeps, whether the box
+// is drawn on a window or stands as a window of its own.
+TEST_F(BoxWaitTest, ReturnAtAQuestionKeepingByDefaultKeeps) {
+  const struct {
+    MsgButtons buttons;
+    MsgAnswer keeps;
+  } kinds[] = {{MsgButtons::YesNo, MsgAnswer::No}, {MsgButtons::OkCancel, MsgAnswer::Cancel}};
+  for (const auto& kind : kinds)
+    for (const bool drawn : {true, false}) {
+      SCOPED_TRACE(drawn ? "drawn on a window" : "a window of its own");
+      SCOPED_TRACE(static_cast<int>(kind.buttons));
+      const std::unique_ptr<Form> host = drawn ? hostWindow() : nullptr;
+      BoxWatcher watch({[&](QMessageBox* box) {
+        EXPECT_EQ(box->isWindow(), !drawn);
+        typeAtTheBox(box, Qt::Key_Return, QStringLiteral("\r"));
+      }});
+      EXPECT_EQ(boxes.askKeepingByDefault(QStringLiteral("This will clear PEM test data"), QString(), kind.buttons),
+                kind.keeps);
+    }
 }
 
 // A control that counts what reaches it.

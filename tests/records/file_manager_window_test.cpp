@@ -225,6 +225,8 @@ TEST_F(FileManagerTest, UnsavedTestsAreNotDroppedWithoutAsking) {
   ASSERT_EQ(p.dialogs.shown().size(), 1);
   EXPECT_EQ(p.dialogs.last().text(), "This will clear BSV field test data");
   EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::OkCancel);
+  // OK throws the unsaved tests away: Return keeps them.
+  EXPECT_EQ(p.dialogs.last().message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::Cancel));
   EXPECT_TRUE(read.isEmpty());
   EXPECT_EQ(p.state.PatientName, "Held Patient");
   EXPECT_EQ(p.state.FieldUnsaved, -1);

@@ -341,6 +341,9 @@ TEST_F(PatientDialogTest, NewPatientDataClearsEverythingAfterTwoQuestions) {
   // One stray Return never starts clearing the patient: the first question keeps by default.
   EXPECT_EQ(fp.dialogs.shown()[2].message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::No));
   EXPECT_EQ(fp.dialogs.shown()[3].text(), QStringLiteral("Confirm OK to enter a new patient data"));
+  // Nor a second one: the confirmation keeps by default too.
+  EXPECT_EQ(fp.dialogs.shown()[3].message.buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(fp.dialogs.shown()[3].message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::Cancel));
   EXPECT_TRUE(fp.state.PatientName.isEmpty());
   EXPECT_EQ(fp.state.TestCount, 0);
   EXPECT_EQ(fp.state.TestInfo.columns(), 2);  // the table keeps its size, emptied

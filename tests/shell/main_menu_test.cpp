@@ -377,6 +377,8 @@ TEST_F(MainMenuFixture, ExitAsksAboutUnsavedTestsOfAnOpenTestMenu) {
   EXPECT_EQ(p.dialogs.last().text(), "This will clear PEM test data");
   EXPECT_EQ(p.dialogs.last().title(), "Velmo EVU");
   EXPECT_EQ(p.dialogs.last().message.buttons, MsgButtons::OkCancel);
+  // OK throws the unsaved tests away: Return keeps them.
+  EXPECT_EQ(p.dialogs.last().message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::Cancel));
   EXPECT_EQ(p.app.quitCount, 0);
   EXPECT_TRUE(QFile::exists(p.path("work/temp.evu")));
   EXPECT_TRUE(m->isVisible());

@@ -268,6 +268,8 @@ TEST_F(TestKindMenuTest, LeavingWithUnsavedTestsAsksAndCancelChangesNothing) {
   EXPECT_EQ(fp.dialogs.last().message.icon, MsgIcon::None);
   EXPECT_EQ(fp.dialogs.last().title(), QStringLiteral("Velmo EVU"));
   EXPECT_EQ(fp.dialogs.last().message.buttons, MsgButtons::OkCancel);
+  // OK throws the unsaved tests away: Return keeps them.
+  EXPECT_EQ(fp.dialogs.last().message.defaultAnswer, std::optional<MsgAnswer>(MsgAnswer::Cancel));
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(QFile::exists(fp.path(QStringLiteral("work/temp.evu"))));
   EXPECT_EQ(fp.state.TestCount, before.TestCount);
