@@ -157,7 +157,11 @@ class BoxOnWindow : public QWidget {
       }
       // Another part of the window given the keyboard while the box is up (a screen's own
       // code gives it to its court each time the window system shows the screen again, as
-      // after a restore): it takes no keys now, so the box keeps the keyboard.
+      // after a restore): it takes no keys now, so the box keeps the keyboard. Only the
+      // innermost box takes it back: a box drawn on the same window from within this one is
+      // such another part, and the two would take it from each other without end.
+      const std::optional<BoxWait::WaitingBox> innermost = BoxWait::innermost();
+      if (!innermost || innermost->box != box_) return;
       if (inBox_ && inBox_->isVisible() && now->window() == window() && now != this && !isAncestorOf(now))
         inBox_->setFocus(Qt::OtherFocusReason);
     });

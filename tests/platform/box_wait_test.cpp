@@ -397,6 +397,41 @@ TEST_F(BoxWaitTest, OnlyTheInnermostOfTwoBoxesTakesInput) {
   EXPECT_EQ(answers, QStringList{QStringLiteral("inner Yes")});
 }
 
+// Two questions drawn on one window, the second asked from within the first: only the
+// innermost takes the keyboard back when the window's own code gives it elsewhere, so the two
+// never take it from each other; each answers its keys in turn, and the outer one has the
+// keyboard again once the inner one is answered.
+TEST_F(BoxWaitTest, ASecondQuestionDrawnOnTheSameWindowTakesTheKeys) {
+  const std::unique_ptr<Form> host = hostWindow();
+  auto* court = new QPushButton(QStringLiteral("Court"), host.get());
+  court->setGeometry(10, 10, 100, 30);
+  court->show();
+  court->setFocus();
+  QStringList answers;
+  BoxWatcher watch({[&](QMessageBox* outer) {
+                      ASSERT_TRUE(host->isAncestorOf(outer)) << "not drawn on the window";
+                      const MsgAnswer a = boxes.askKeepingByDefault(QStringLiteral("Inner?"));
+                      answers << (a == MsgAnswer::Yes ? QStringLiteral("inner Yes") : QStringLiteral("inner No"));
+                      letTheLoopRun();
+                      EXPECT_TRUE(outer->isAncestorOf(QApplication::focusWidget())) << "the outer box lost the keyboard";
+                      typeAtTheBox(outer, Qt::Key_Escape);
+                    },
+                    [&](QMessageBox* inner) {
+                      ASSERT_TRUE(host->isAncestorOf(inner)) << "not drawn on the window";
+                      letTheLoopRun();
+                      ASSERT_TRUE(inner->isAncestorOf(QApplication::focusWidget()));
+                      // The window's own code gives its court the keyboard, as a screen does
+                      // each time it is shown again: the inner box keeps it.
+                      court->setFocus(Qt::OtherFocusReason);
+                      letTheLoopRun();
+                      EXPECT_TRUE(inner->isAncestorOf(QApplication::focusWidget()));
+                      typeAtTheBox(inner, Qt::Key_Return, QStringLiteral("\r"));
+                    }});
+  EXPECT_EQ(boxes.ask(QStringLiteral("Outer?"), MsgButtons::YesNo), MsgAnswer::No);
+  EXPECT_EQ(answers, QStringList{QStringLiteral("inner No")});
+  EXPECT_EQ(host->focusWidget(), court);
+}
+
 // What another program drops, and text an input method commits, change no field of a window
 // behind a box; in the box itself, and with no box, they work as ever.
 TEST_F(BoxWaitTest, DropsAndInputMethodTextAreShutOutBehindABox) {
