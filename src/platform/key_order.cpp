@@ -82,6 +82,7 @@ struct State {
   bool lastInputWasKey = false;  // the examiner's last input: a key, or the pointer
   QPointer<QWidget> awaited;     // the window a command gave the keyboard to
   qint64 awaitedSince = 0;
+  bool clickedElsewhere = false;  // the examiner clicked another window since
   std::vector<BoxKeys> boxes;
   bool drainPosted = false;
   QPointer<QTimer> recheck;
@@ -328,6 +329,9 @@ class KeyFilter : public QObject {
         if (!s.held.empty()) scheduleDrain();
         break;
       case QEvent::MouseButtonPress:
+        if (e->spontaneous() && s.awaited && o->isWidgetType() && static_cast<QWidget*>(o)->window() != s.awaited)
+          s.clickedElsewhere = true;
+        [[fallthrough]];
       case QEvent::MouseButtonRelease:
         if (e->spontaneous()) s.lastInputWasKey = false;
         break;
@@ -370,14 +374,16 @@ void KeyOrder::awaitKeyboard(QWidget* w) {
   if (w->isActiveWindow()) return;
   s.awaited = w;
   s.awaitedSince = now();
+  s.clickedElsewhere = false;
 }
 
 QWidget* KeyOrder::windowComingUp() {
   State& s = st();
   QWidget* w = s.awaited.data();
-  if (!w || !w->isVisible() || w->isActiveWindow() || closingForm(w) ||
-      now() - s.awaitedSince >= kKeyboardComingMs)
-    return nullptr;
+  // However long the window manager takes (a busy computer): the window is still the one the
+  // examiner's last command put before them, until the examiner clicks another window or the
+  // keys typed for it are dropped.
+  if (!w || !w->isVisible() || w->isActiveWindow() || closingForm(w) || s.clickedElsewhere) return nullptr;
   return w;
 }
 

@@ -45,7 +45,9 @@ class KeyOrder {
   // the window manager has given it to `w`, and go there.
   static void awaitKeyboard(QWidget* w);
   // The window of the program shown or brought forward last while it has yet to be given
-  // the keyboard; else none. A box asked meanwhile belongs to it.
+  // the keyboard, however long that takes, unless the examiner has clicked another window
+  // since or the keys typed for it were dropped; else none. A box asked meanwhile belongs to
+  // it.
   static QWidget* windowComingUp();
 
   // One step of a command under way (posted, not yet run): keys wait until it has run or

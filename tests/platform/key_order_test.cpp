@@ -353,5 +353,38 @@ TEST_F(KeyOrderTest, AMinimisedAndRestoredBoxAnswersTheNextKeyAtOnce) {
   }
 }
 
+// A test screen a command shows asks its first notice once it is up: the notice is drawn on the
+// screen however long the window manager takes to give the screen the keyboard (a busy computer
+// with no window manager takes seconds), not shown as a window of its own over it. Once the
+// examiner has clicked another window meanwhile, a box asked belongs to that window instead.
+TEST_F(KeyOrderTest, ABoxAskedWhileTheWindowShownWaitsForTheKeyboardIsDrawnOnIt) {
+  KeyOrder::useClock(&p.clock);
+  using W = QWindowSystemInterface;
+  Window menu(p.ctx, QStringLiteral("menu"));
+  menu.showWithTheKeyboard();
+  for (const bool clickedElsewhere : {false, true}) {
+    SCOPED_TRACE(clickedElsewhere ? "the menu clicked meanwhile" : "nothing done meanwhile");
+    CourtScreen screen(p.ctx);
+    screen.show();
+    letTheLoopRun();
+    // The window manager has yet to give the screen the keyboard: the menu still has it.
+    W::handleWindowActivated<W::SynchronousDelivery>(menu.windowHandle());
+    letTheLoopRun();
+    ASSERT_EQ(QApplication::activeWindow(), &menu);
+    KeyOrder::awaitKeyboard(&screen);
+    ASSERT_EQ(KeyOrder::windowComingUp(), &screen);
+    p.clock.advance(3000);
+    if (clickedElsewhere) QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, QPoint(300, 250));
+    BoxWatcher watch({[&](QMessageBox* box) {
+      EXPECT_EQ(screen.isAncestorOf(box), !clickedElsewhere);
+      box->button(QMessageBox::Ok)->click();
+    }});
+    boxes.notice(QStringLiteral("Now testing the Right Eye"));
+    screen.hide();
+    W::handleWindowActivated<W::SynchronousDelivery>(menu.windowHandle());
+    letTheLoopRun();
+  }
+}
+
 }  // namespace
 }  // namespace evu::test
