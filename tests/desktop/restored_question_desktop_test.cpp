@@ -57,7 +57,7 @@ TEST_P(AnswerableBoxesRestored, TheQuestionComesBackWithTheKeyboardAndAnswersThe
 
     QWidget* const down = c.questionItself ? static_cast<QWidget*>(box) : testData.data();
     x.minimise(down->winId());
-    if (waitUntil([&] { return !onTheScreen(down); }, 3000)) {
+    if (waitUntil([&] { return !onTheScreen(down); }, 2000)) {
       EXPECT_TRUE(holdsFor([&] { return alive && !onTheScreen(alive) && !hasKeyboard(alive); },
                            "the question stays down while the window manager hands the keyboard on", 500));
     } else {
