@@ -84,6 +84,10 @@ struct Frame {
   QPointer<QWidget> drawnOn;
   QPointer<QWidget> shield;
   bool real = false;  // a real box: input for the program's other windows is shut out
+  // The box, or a window it stands over, went down with the keyboard in it: the window manager
+  // hands the keyboard on to another window, and that next change of the keyboard is its doing,
+  // not the examiner's.
+  bool keyboardToBeHandedOn = false;
   // The part that takes input: the shield the box is drawn in, or the box's own window.
   const QObject* root() const { return shield ? static_cast<const QObject*>(shield) : box.data(); }
   QWidget* keyWindow() const {
@@ -108,26 +112,44 @@ bool behindTheBox(const QObject* o) {
   return false;
 }
 
-// The examiner turned to `turnedTo`, a window the box shuts out (the window manager gave it the
-// keyboard after a click on it or a panel's task button): the box, or the window it is drawn
-// on, comes back in front with the keyboard, as the toolkit brings its modal window forward.
-// A box of its own window turned away from to a full-screen test screen is told to the window
-// manager as standing over that screen, which some window managers keep in a layer of its own.
-// A box that is down (minimised) stays down when the window manager merely hands the keyboard
-// on, as it does the moment the box goes down; a click on a window it shuts out brings it back.
+// The examiner turned to `turnedTo`, a window the box shuts out (a click on it, a panel's task
+// button, Alt+Tab): the box, or the window it is drawn on, comes back in front with the
+// keyboard, as the toolkit brings its modal window forward; one that is down (minimised) is
+// restored, and so is a window it stands over that is down with it (metacity keeps a window down
+// while one it stands over is). A box of its own window turned away from to a full-screen test
+// screen is told to the window manager as standing over that screen, which some window managers
+// keep in a layer of its own. Not `evenIfDown`: the window manager merely handed the keyboard on
+// as the box went down, and a box that is down stays down.
 void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   const Frame& top = frames().back();
   QWidget* w = top.keyWindow();
   if (!top.real || !w || !w->isVisible() || closingForm(w)) return;
   if (w->isMinimized()) {
     if (!evenIfDown) return;
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    for (const QWindow* h = w->windowHandle(); h; h = h->transientParent())
+      if (QWidget* down = widgetOfWindow(h); down && down->isMinimized())
+        down->setWindowState(down->windowState() & ~Qt::WindowMinimized);
   } else if (!evenIfDown && (!w->windowHandle() || !w->windowHandle()->isExposed())) {
     return;
   }
   if (!top.drawnOn && turnedTo) standOverFullScreen(w, turnedTo);
   w->raise();
   w->activateWindow();
+}
+
+// `window`, a top-level window of the program, went down (minimised) by the window system's
+// doing. When it is the box's window, or one the box stands over, and the keyboard was in it or
+// in the box, the window manager hands the keyboard on to another window now.
+void wentDown(QWidget* window) {
+  Frame& top = frames().back();
+  QWidget* const w = top.keyWindow();
+  if (!w || !window->windowHandle()) return;
+  bool under = false;
+  for (const QWindow* h = w->windowHandle(); h && !under; h = h->transientParent())
+    under = h == window->windowHandle();
+  if (!under) return;
+  const QWidget* active = QApplication::activeWindow();
+  top.keyboardToBeHandedOn = active && (active == window || active == w || within(active, top.root()));
 }
 
 // ---- work that waits for the boxes ----------------------------------------------------
@@ -356,6 +378,12 @@ class Gate : public QObject {
         // The box answered: the program hid it. A hide of the window system's (the box or
         // its window minimised) answers nothing.
         if (!f.empty() && o == f.back().box && !e->spontaneous()) KeyOrder::boxAnswered();
+        if (!f.empty() && e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+          wentDown(static_cast<QWidget*>(o));
+        break;
+      case QEvent::Show:
+        // The box's window is up again: nothing more is handed on for its going down.
+        if (!f.empty() && e->spontaneous() && o == f.back().keyWindow()) f.back().keyboardToBeHandedOn = false;
         break;
       case QEvent::DeferredDelete:
         if (!qobject_cast<Form*>(o)) break;
@@ -377,9 +405,16 @@ class Gate : public QObject {
         if (!f.empty() && f.back().shield && o == f.back().drawnOn) f.back().shield->raise();
         break;
       case QEvent::WindowActivate:
-        if (!f.empty() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
-            o != f.back().keyWindow() && behindTheBox(o))
-          bringTheBoxForward(static_cast<QWidget*>(o), false);
+        // The first window given the keyboard after the box went down with it is the window
+        // manager's choice; any other the examiner turned to.
+        if (!f.empty() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+          const bool handedOn = std::exchange(f.back().keyboardToBeHandedOn, false);
+          if (o != f.back().keyWindow() && behindTheBox(o)) bringTheBoxForward(static_cast<QWidget*>(o), !handedOn);
+        }
+        break;
+      case QEvent::WindowDeactivate:
+        // The keyboard went to another program, or to none: handed on there.
+        if (!f.empty() && !QApplication::activeWindow()) f.back().keyboardToBeHandedOn = false;
         break;
       case QEvent::ZOrderChange:
         if (!f.empty() && f.back().shield && o != f.back().shield && o->isWidgetType() &&
@@ -387,6 +422,10 @@ class Gate : public QObject {
           f.back().shield->raise();
         break;
       default:
+        // The examiner's own input comes before the keyboard is handed on: the next change of
+        // the keyboard is the examiner's doing.
+        if (!f.empty() && e->spontaneous() && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))
+          f.back().keyboardToBeHandedOn = false;
         if (shutOut(o, e)) {
           if (t == QEvent::MouseButtonPress && e->spontaneous()) bringTheBoxForward(widgetOf(o)->window(), true);
           return true;

@@ -13,10 +13,13 @@
 //    the toolkit opens inside it (a completion list, a context menu, a combo box's list, a
 //    file dialog) take their input as ever, whatever their parent. (Where a key the window
 //    system still hands to another window goes: platform/key_order.h.)
-//  - The box stays in front: when the examiner turns to a window it shuts out (a click on
-//    it, a panel's task button), the box, or the window it is drawn on, is brought back
-//    in front of it with the keyboard, as the toolkit brings a modal window back. A click
-//    brings back a box that was minimised too.
+//  - The box stays in front: whenever the examiner turns to a window it shuts out (a click
+//    on it, a panel's task button, Alt+Tab), the box, or the window it is drawn on, is
+//    brought back in front of it with the keyboard, as the toolkit brings a modal window
+//    back; one that is down (minimised, or taken down with the window it stands over) is
+//    restored. Only the window manager's handing on of the keyboard as the box, or a window
+//    it stands over, goes down with the keyboard leaves it down: the first window given the
+//    keyboard then (or none), before any other input of the examiner's.
 //  - A control held down when the box comes (a button, a scroll bar's arrow) is let go
 //    without its click, so nothing goes on repeating under the box or after it.
 //  - No window of the program goes because of the window manager's close while a box

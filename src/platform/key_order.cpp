@@ -224,11 +224,12 @@ bool meantForAWindowBehindTheBox(QWindow* win) {
   return target && b->keyWindow && target != b->keyWindow && BoxWait::shutOutByTheBox(target);
 }
 
-// The innermost box was asked a moment ago and has yet to be given the keyboard: a key typed
-// now at the window the command was typed in was typed for the box, and waits for it. Once
-// the box has been up with the keyboard, a key typed at another window was typed where the
-// examiner looked instead, maybe with the box out of sight behind it: it answers nothing.
-// The order of the window system's events tells which came first.
+// The innermost box was asked less than a second and a half ago and has yet to be given the
+// keyboard: a key typed now at a window it shuts out was typed for the box (right behind the
+// command that asked it), and waits for it. Once the box has been up with the keyboard, or
+// later, a key typed at another window was typed where the examiner looked instead, maybe with
+// the box out of sight behind it: it answers nothing. The order of the window system's events
+// tells which came first.
 bool typedAheadOfTheBox() {
   State& s = st();
   const std::optional<BoxWait::WaitingBox> b = BoxWait::innermost();

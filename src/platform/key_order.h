@@ -15,9 +15,11 @@
 //    box (a window a box waits behind never takes them), however the box came up;
 //  - while a box that was answered is still unwinding: the keys go where the keyboard goes
 //    back to once the code that asked the box has gone on.
-// A key typed at a window a box shuts out once the box has been up with the keyboard (the
-// examiner clicked that window, or turned to it from a panel) is dropped: the box may be out
-// of sight behind it then, and a key typed where no box is in sight never answers one.
+// A key typed at a window a box shuts out goes to the box only when typed ahead of it: before
+// the box first has the keyboard, and within a second and a half of its asking. Any other is
+// dropped (the examiner clicked that window, or turned to it, or the box never came up with the
+// keyboard): the box may be out of sight then, and a key typed where no box is in sight never
+// answers one.
 // A window the window system shows again (restored) is no command: keys do not wait for it.
 // A key never acts after an answer the examiner gave to a later box: keys still waiting
 // when a box is answered by a click (or taken away) go with it. Work that is not the

@@ -342,29 +342,107 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOutAndTurningToThemBringsTheBoxBac
   EXPECT_EQ(clicks, 1);
 }
 
-// A box minimised stays down while the window manager hands the keyboard on to a window it
-// shuts out (as it does the moment the box goes down); a click on that window brings it back,
-// with the keyboard.
-TEST_F(BoxWaitTest, AClickOnAWindowItShutsOutBringsAMinimisedBoxBack) {
-  Form other(p.ctx, QStringLiteral("other"));
-  other.resize(300, 200);
-  other.show();
-  other.activateWindow();
-  letTheLoopRun();
+// A box that is down (minimised), or whose window is, comes back in front with the keyboard when
+// the examiner turns to a window it shuts out: a panel's task button or Alt+Tab giving that window
+// the keyboard, a click on it, the window it stands over restored from the panel. Only the window
+// manager's handing on of the keyboard as the box goes down (the first window given it then, or
+// none) leaves it down; the box goes down with the keyboard in it, or in the window it stands over
+// (metacity takes the box down with that window). The window system's events as a window manager
+// sends them.
+TEST_F(BoxWaitTest, AMinimisedBoxComesBackWhenTheExaminerTurnsToAWindowItShutsOut) {
   using W = QWindowSystemInterface;
-  BoxWatcher watch({[&](QMessageBox* box) {
+  struct Windows {
+    QWidget* box;  // the box's window: its own, or the one it is drawn on
+    QWidget* beneath;
+    QWidget* menu;
+    QWidget* mainMenu;
+  };
+  const auto minimise = [](QWidget* w) { W::handleWindowStateChanged<W::SynchronousDelivery>(w->windowHandle(), Qt::WindowMinimized); };
+  const auto restore = [](QWidget* w) { W::handleWindowStateChanged<W::SynchronousDelivery>(w->windowHandle(), Qt::WindowNoState); };
+  const auto giveTheKeyboard = [](QWidget* w) {
+    W::handleWindowActivated<W::SynchronousDelivery>(w ? w->windowHandle() : nullptr);
+  };
+  const struct {
+    const char* label;
+    bool drawn;  // drawn on the window beneath, which hosts boxes; else a window of its own over it
+    std::function<void(const Windows&)> goDown;
+    std::function<void(const Windows&)> turn;
+  } cases[] = {
+      {"the box minimised and the keyboard handed to the window beneath; the main menu from the panel", false,
+       [&](const Windows& w) {
+         minimise(w.box);
+         giveTheKeyboard(w.beneath);
+       },
+       [&](const Windows& w) { giveTheKeyboard(w.mainMenu); }},
+      {"the box and the window beneath minimised together, the keyboard handed to the menu; the window beneath "
+       "restored from the panel",
+       false,
+       [&](const Windows& w) {
+         minimise(w.beneath);
+         minimise(w.box);
+         giveTheKeyboard(w.menu);
+       },
+       [&](const Windows& w) {
+         restore(w.beneath);
+         giveTheKeyboard(w.beneath);
+       }},
+      {"the box minimised and the keyboard handed to no window of the program; the menu from the panel", false,
+       [&](const Windows& w) {
+         minimise(w.box);
+         giveTheKeyboard(nullptr);
+       },
+       [&](const Windows& w) { giveTheKeyboard(w.menu); }},
+      {"the box minimised with the keyboard in another program; the menu from the panel", false,
+       [&](const Windows& w) {
+         giveTheKeyboard(nullptr);
+         minimise(w.box);
+       },
+       [&](const Windows& w) { giveTheKeyboard(w.menu); }},
+      {"the box minimised and the keyboard handed to the window beneath; a click on that window", false,
+       [&](const Windows& w) {
+         minimise(w.box);
+         giveTheKeyboard(w.beneath);
+       },
+       [&](const Windows& w) { QTest::mouseClick(w.beneath->windowHandle(), Qt::LeftButton, {}, QPoint(50, 50)); }},
+      {"the window the box is drawn on minimised and the keyboard handed to the menu; Alt+Tab to the main menu", true,
+       [&](const Windows& w) {
+         minimise(w.box);
+         giveTheKeyboard(w.menu);
+       },
+       [&](const Windows& w) { giveTheKeyboard(w.mainMenu); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Form mainMenu(p.ctx, QStringLiteral("mainMenu")), menu(p.ctx, QStringLiteral("menu"));
+    for (Form* f : {&mainMenu, &menu}) {
+      f->resize(300, 200);
+      f->show();
+    }
+    std::unique_ptr<Form> beneath = c.drawn ? hostWindow() : std::make_unique<Form>(p.ctx, QStringLiteral("beneath"));
+    if (!c.drawn) {
+      beneath->resize(400, 300);
+      beneath->show();
+      beneath->activateWindow();
+      letTheLoopRun();
+    }
+    ASSERT_EQ(QApplication::activeWindow(), beneath.get());
+    BoxWatcher watch({[&](QMessageBox* box) {
+      const Windows w{box->window(), beneath.get(), &menu, &mainMenu};
+      ASSERT_EQ(w.box == beneath.get(), c.drawn);
+      letTheLoopRun();
+      ASSERT_EQ(QApplication::activeWindow(), w.box);
+      c.goDown(w);
+      letTheLoopRun();
+      EXPECT_TRUE(w.box->isMinimized()) << "the box came back up when the keyboard was handed on";
+      c.turn(w);
+      letTheLoopRun();
+      EXPECT_FALSE(w.box->isMinimized()) << "the box stayed down";
+      EXPECT_EQ(QApplication::activeWindow(), w.box) << "the box did not come back with the keyboard";
+      typeAtTheBox(box, Qt::Key_Escape);
+    }});
+    EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::No);
     letTheLoopRun();
-    W::handleWindowStateChanged<W::SynchronousDelivery>(box->windowHandle(), Qt::WindowMinimized);
-    W::handleWindowActivated<W::SynchronousDelivery>(other.windowHandle());
-    letTheLoopRun();
-    EXPECT_TRUE(box->isMinimized()) << "the box came back up when the keyboard was handed on";
-    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
-    letTheLoopRun();
-    EXPECT_FALSE(box->isMinimized());
-    EXPECT_EQ(QApplication::activeWindow(), box);
-    typeAtTheBox(box, Qt::Key_Escape);
-  }});
-  EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), MsgAnswer::No);
+  }
 }
 
 // Only the innermost of two boxes takes input: a click on the outer box's button, a key typed

@@ -247,6 +247,74 @@ TEST_F(KeyOrderTest, KeysWaitFiveSecondsAtMostForASlowCommandStep) {
   }
 }
 
+// Counts the presses of one key that reach a box, a shortcut or not: the toolkit offers each
+// press to the control with the focus as a shortcut first.
+class PressesAtTheBox : public QObject {
+ public:
+  explicit PressesAtTheBox(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && o->isWidgetType() && static_cast<QKeyEvent*>(e)->key() == key_ &&
+        qobject_cast<QMessageBox*>(static_cast<QWidget*>(o)->window()))
+      ++count;
+    return false;
+  }
+
+ private:
+  Qt::Key key_;
+};
+
+// A key the window system hands to a window a box shuts out goes to the box only when it was typed
+// ahead of the box: before the box first has the keyboard, and within a second and a half of its
+// asking. Otherwise it is dropped: later, also when the window manager never gave the box the
+// keyboard, and at once after the box has had the keyboard (the examiner turned to the window).
+TEST_F(KeyOrderTest, AKeyTypedAtAWindowABoxShutsOutReachesTheBoxOnlyTypedAheadOfIt) {
+  KeyOrder::useClock(&p.clock);
+  const struct {
+    const char* label;
+    qint64 afterAskingMs;
+    bool boxHadTheKeyboard;
+    bool reachesTheBox;  // Alt+Y answers Yes; dropped, Escape typed at the box answers No
+  } cases[] = {
+      {"at once, before the box has the keyboard", 0, false, true},
+      {"1.4 s after the asking, before the box has the keyboard", 1400, false, true},
+      {"1.5 s after the asking, the box never given the keyboard", 1500, false, false},
+      {"at once, the box having had the keyboard", 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Window w(p.ctx, QStringLiteral("window"));
+    w.showWithTheKeyboard();
+    using W = QWindowSystemInterface;
+    const PressesAtTheBox presses(Qt::Key_Y);
+    const auto typeAtTheWindow = [&] {
+      p.clock.advance(c.afterAskingMs);
+      typeAtOnce(w.windowHandle(), Qt::Key_Y, Qt::AltModifier);
+    };
+    BoxSeen seen([&](QMessageBox* box) {
+      // Typed as the box shows, before the window manager gives it the keyboard.
+      if (!c.boxHadTheKeyboard) typeAtTheWindow();
+      QTimer::singleShot(0, box, [&, box] {
+        letTheLoopRun();
+        if (c.boxHadTheKeyboard) {
+          ASSERT_EQ(QApplication::activeWindow(), box);
+          // The examiner turns to the window: typed before the box is back.
+          W::handleWindowActivated<W::SynchronousDelivery>(w.windowHandle());
+          typeAtTheWindow();
+          letTheLoopRun();
+        }
+        if (box->isVisible()) typeAtTheBox(box, Qt::Key_Escape);
+      });
+    });
+    EXPECT_EQ(boxes.ask(QStringLiteral("Go on?"), MsgButtons::YesNo), c.reachesTheBox ? MsgAnswer::Yes : MsgAnswer::No);
+    letTheLoopRun();
+    EXPECT_EQ(presses.count > 0, c.reachesTheBox) << presses.count << " presses reached the box";
+    EXPECT_TRUE(w.field->text().isEmpty()) << "a key reached the window behind the box";
+  }
+}
+
 // A window of the program restored by the window system (from the panel) is no command of
 // the examiner's: a key typed meanwhile at the window with the keyboard acts there at once,
 // and is not held for the restored window.
