@@ -35,6 +35,7 @@ bool XUserInput::key(unsigned long keysym, bool down) const {
   const KeyCode code = XKeysymToKeycode(d, keysym);
   if (code == 0) return false;
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  if (!down) ++letGo_;
   // Each key on its way before the next: the server keeps them in the order sent.
   XFlush(d);
   return true;
