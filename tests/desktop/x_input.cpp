@@ -22,6 +22,13 @@ XUserInput::XUserInput() {
     XCloseDisplay(d);
     d = nullptr;
   }
+  // A key typed is a tap, let go at once: on a busy machine the test program may wait longer
+  // to send the key's release than the server waits before it repeats a key held down, and a
+  // repeated Escape would close one window more than the examiner's one press does.
+  if (d) {
+    XAutoRepeatOff(d);
+    XSync(d, False);
+  }
   display_ = d;
 }
 
