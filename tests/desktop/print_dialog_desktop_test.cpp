@@ -262,6 +262,9 @@ TEST_F(PrintDialogDesktop, TheOutputFilesCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(user.type(QStringLiteral("u")));
     ASSERT_TRUE(within([&] { return field->text() == QLatin1String("/u"); },
                        "a letter typed over the completion list reaches the field"));
+    // The list goes while it has no folder for the letter yet and comes back once the folders
+    // are read (late on a busy machine): Escape is typed at the list the examiner sees.
+    ASSERT_TRUE(within([&] { return completionListOf(field) != nullptr; }, "\"/u\": the completion list shows"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !completionListOf(field) && !QApplication::activePopupWidget(); },
                        "Escape closes the completion list"));
@@ -317,6 +320,7 @@ TEST_F(PrintDialogDesktop, TheFileDialogsCompletionListTakesTheKeysAndEscapeClos
     // The list comes with the first letter; the others may still be on their way through the
     // window manager's hold of the keyboard.
     EXPECT_TRUE(within([&] { return name->text() == QLatin1String("rep"); }, "\"rep\" typed reaches the field"));
+    ASSERT_TRUE(within([&] { return completionListOf(name) != nullptr; }, "\"rep\": the completion list shows"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !completionListOf(name) && !QApplication::activePopupWidget(); },
                        "Escape closes the file dialog's completion list"));
