@@ -264,7 +264,7 @@ TEST_P(AnswerableBoxesMinimisedAndRestored, AnswersTheKeysAtOnce) {
       sinceTyped.start();
       ASSERT_TRUE(user.tap("Escape"));
     }
-    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "the question is answered", 3000));
+    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "the question is answered"));
     if (sinceTyped.isValid()) answeredInMs = sinceTyped.elapsed();
   });
   ASSERT_TRUE(user.tap("n", {"Alt_L"}));

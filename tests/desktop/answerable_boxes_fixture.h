@@ -237,7 +237,7 @@ class AnswerableBoxes : public AtTheDesktop {
                                                   << qPrintable(screenNow());
     std::printf("[   NOTE   ] %s was not given the keyboard: clicked on it\n", qPrintable(nameOf(w)));
     user.click(*at);
-    return within([&] { return hasKeyboard(w); }, "given the keyboard by a click on it", 3000);
+    return within([&] { return hasKeyboard(w); }, "given the keyboard by a click on it");
   }
   // The window manager minimises the window `w` (through its WM_CHANGE_STATE, as a minimise
   // box does) and restores it (a panel's task button), `whileDown` running while it is off the

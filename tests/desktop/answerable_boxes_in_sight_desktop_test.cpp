@@ -316,7 +316,7 @@ TEST_F(AnswerableBoxesInSightBase, ARestoredScreensNoticeAnswersReturn) {
     QElapsedTimer sinceTyped;
     sinceTyped.start();
     ASSERT_TRUE(user.tap("Return"));
-    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "Return answers the notice", 3000));
+    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "Return answers the notice"));
     answeredInMs = sinceTyped.elapsed();
   });
   ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu));

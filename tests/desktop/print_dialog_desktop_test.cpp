@@ -316,7 +316,7 @@ TEST_F(PrintDialogDesktop, TheFileDialogsCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(user.type(QStringLiteral("rep")));
     ASSERT_TRUE(within([&] { return completionListOf(name) != nullptr; }, "\"rep\": the completion list shows"));
     EXPECT_TRUE(within([&] { return rowsOf(completionListOf(name)).contains(QStringLiteral("report-a.pdf")); },
-                       "the completion list offers report-a.pdf", 3000));
+                       "the completion list offers report-a.pdf"));
     // The list comes with the first letter; the others may still be on their way through the
     // window manager's hold of the keyboard.
     EXPECT_TRUE(within([&] { return name->text() == QLatin1String("rep"); }, "\"rep\" typed reaches the field"));
