@@ -259,11 +259,14 @@ TEST_F(PrintDialogDesktop, TheOutputFilesCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(user.type(QStringLiteral("/")));
     ASSERT_TRUE(within([&] { return completionListOf(field) != nullptr; }, "\"/\": the completion list shows"));
     ASSERT_EQ(field->text(), QStringLiteral("/"));
+    // The root's folders are read before the next letter: typed earlier (on a busy machine)
+    // it matches none yet, and the list goes for good.
+    ASSERT_TRUE(within([&] { return rowsOf(completionListOf(field)).contains(QStringLiteral("usr")); },
+                       "the completion list offers usr"));
     ASSERT_TRUE(user.type(QStringLiteral("u")));
     ASSERT_TRUE(within([&] { return field->text() == QLatin1String("/u"); },
                        "a letter typed over the completion list reaches the field"));
-    // The list goes while it has no folder for the letter yet and comes back once the folders
-    // are read (late on a busy machine): Escape is typed at the list the examiner sees.
+    // Escape is typed at the list the examiner sees.
     ASSERT_TRUE(within([&] { return completionListOf(field) != nullptr; }, "\"/u\": the completion list shows"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !completionListOf(field) && !QApplication::activePopupWidget(); },
