@@ -239,7 +239,12 @@ TEST_F(TestScreens, TheChartAreaIsShownInTheMonitorsOwnPixelsWithTheBallOnThePoi
   EXPECT_EQ(screen->testAreaDeviceRect(), area);
   // Pixels of the area, odd and even, none a multiple of 3, 5 or 7.
   for (const QPoint at : {QPoint(301, 217), QPoint(302, 218), QPoint(599, 403)}) {
-    x.movePointer(monitor.topLeft() + area.topLeft() + at);
+    // The pointer moves over the screen once it is on top there: a window still above it
+    // (going, or yet to be restacked) would take the move.
+    const QPoint onScreen = monitor.topLeft() + area.topLeft() + at;
+    ASSERT_TRUE(waitUntil([&]() { return onTopAt(x, screen, onScreen); }))
+        << "the test screen is not on top at " << onScreen.x() << "," << onScreen.y();
+    x.movePointer(onScreen);
     EXPECT_TRUE(waitUntil([&]() { return screen->ballRectPx().topLeft() == at; }))
         << "the pointer on " << at.x() << "," << at.y() << " of the test area, the ball's corner on "
         << screen->ballRectPx().x() << "," << screen->ballRectPx().y();
