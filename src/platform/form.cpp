@@ -102,6 +102,9 @@ class PlacementKeeper : public QObject {
     if (placing_ && !awaiting_) expectAnswer();
   }
 
+  // The window manager's answer to the place asked for is still awaited.
+  bool underWay() const { return awaiting_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != watched_) return false;
@@ -338,6 +341,8 @@ void Form::centreOnScreen() {
   if (!keeper_) keeper_ = new PlacementKeeper(this);
   keeper_->centre();
 }
+
+bool Form::placementUnderWay() const { return keeper_ && keeper_->underWay(); }
 
 void Form::coverScreen() {
   const QRect whole = ctx_.screen ? ctx_.screen->screenRectPx() : QRect(0, 0, 1024, 768);

@@ -61,6 +61,9 @@ class Form : public QWidget {
   // that keeps its title bar in it (platform/frame_placement.h). The window is then kept
   // where it was put while the window manager frames it and answers (form.cpp).
   void centreOnScreen();
+  // True while the place the window was centred to is still being worked out with the
+  // window manager: where it shows may yet change. For tests.
+  bool placementUnderWay() const;
   // A sizable window whose frame would not fit on the screen is made smaller when it is
   // centred, down to `smallest` at most; its resize handler lays out the controls. Other
   // windows keep the size they are given.

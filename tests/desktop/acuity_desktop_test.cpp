@@ -208,7 +208,7 @@ class BoxLooker : public QObject {
       EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(alive); }))
           << qPrintable(what) << " does not have the keyboard: " << qPrintable(keyboardHolder());
       if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key);
-      if (!waitUntil([&]() { return !alive || !alive->isVisible(); }, 2000)) {
+      if (!waitUntil([&]() { return !alive || !alive->isVisible(); })) {
         ADD_FAILURE() << qPrintable(what) << ": the key did not answer it";
         if (alive) alive->reject();
       }
@@ -228,7 +228,7 @@ class BoxLooker : public QObject {
     EXPECT_TRUE(eventually([&]() { return shown(x_, box); })) << qPrintable(what);
     QPointer<QMessageBox> alive(box);
     x_.askToClose(window->winId());
-    if (!waitUntil([&]() { return !alive || !alive->isVisible(); }, 4000)) {
+    if (!waitUntil([&]() { return !alive || !alive->isVisible(); })) {
       ADD_FAILURE() << qPrintable(what) << ": the window manager's close did not answer it";
       if (alive) alive->reject();
     }
@@ -478,14 +478,14 @@ TEST_F(AcuityDesktop, AfterAClickOnTheGrayTheKeysGoOnWorking) {
     EXPECT_TRUE(waitUntil([&]() { return hasKeyboard(shownWindow("pl2")); }))
         << "the grating does not have the keyboard: " << qPrintable(keyboardHolder());
     ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
-    EXPECT_TRUE(waitUntil([&]() { return answersGiven() == before + 1; }, 2000))
+    EXPECT_TRUE(waitUntil([&]() { return answersGiven() == before + 1; }))
         << "the answer did not count: " << qPrintable(keyboardHolder());
   }
   // F7 after a click: the square grating, on the screen.
   const QString shape = state().GratingShape;
   ASSERT_NO_FATAL_FAILURE(clickOn(setup, clicks[0].at));
   ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_F7));
-  EXPECT_TRUE(waitUntil([&]() { return state().GratingShape != shape; }, 2000))
+  EXPECT_TRUE(waitUntil([&]() { return state().GratingShape != shape; }))
       << "F7 did not change the display: " << qPrintable(keyboardHolder());
   QPointer<QWidget> grating = find("pl2");
   EXPECT_TRUE(eventually([&]() { return shown(x, grating); }));
@@ -546,7 +546,7 @@ TEST_F(AcuityDesktop, TheRunsBoxesLeaveTheGrayScreenWhole) {
     EXPECT_TRUE(eventually([&]() { return coversScreen(x, find("pl1")); }));
     const int attempt = state().PLAttemptIndex;
     ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
-    EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; }, 2000))
+    EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; }))
         << qPrintable(keyboardHolder());
   }
   EXPECT_GE(boxes.startNotices(), 1);
@@ -565,5 +565,5 @@ TEST_F(AcuityDesktop, TheWindowManagersCloseOfTheGrayScreenAnswersItsNotice) {
   EXPECT_TRUE(eventually([&]() { return coversScreen(x, find("pl1")); }));
   const int attempt = state().PLAttemptIndex;
   ASSERT_NO_FATAL_FAILURE(pressWhereTheKeyboardIs(Qt::Key_Right));
-  EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; }, 2000)) << qPrintable(keyboardHolder());
+  EXPECT_TRUE(waitUntil([&]() { return state().PLAttemptIndex == attempt + 1; })) << qPrintable(keyboardHolder());
 }

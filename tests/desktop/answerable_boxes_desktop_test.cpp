@@ -192,6 +192,7 @@ TEST_P(AnswerableBoxesBehindTheRunOption, ReachTheScreenItBringsBack) {
   }
   ASSERT_TRUE(within([&] { return typed; }, "every key typed"));
   // Whatever the keys would still do, and any question they ask, comes meanwhile.
+  ASSERT_TRUE(keysReachedTheProgram());
   QTest::qWait(kKeysDoneMs);
   ASSERT_TRUE(within([&] { return !shownBox(); }, "no question left", kUnansweredMs + 1000));
 
@@ -263,12 +264,13 @@ TEST_P(AnswerableBoxesMinimisedAndRestored, AnswersTheKeysAtOnce) {
       sinceTyped.start();
       ASSERT_TRUE(user.tap("Escape"));
     }
-    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "the question is answered", 3000));
+    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "the question is answered"));
     if (sinceTyped.isValid()) answeredInMs = sinceTyped.elapsed();
   });
   ASSERT_TRUE(user.tap("n", {"Alt_L"}));
   ASSERT_TRUE(within([&] { return !questions.asked().isEmpty() && !shownBox(); }, "the question came and went", 20000));
   if (notMinimised) GTEST_SKIP() << "the window manager does not minimise the question; " << qPrintable(screenNow());
+  ASSERT_TRUE(keysReachedTheProgram());
   QTest::qWait(kKeysDoneMs);
   ASSERT_TRUE(within([&] { return !shownBox(); }, "no question left", kUnansweredMs + 1000));
   ASSERT_EQ(questions.asked().size(), 1) << "a key reached the menu after the answer: "

@@ -30,8 +30,10 @@ inline const QString kCancelTesting = QStringLiteral("Are you sure you want to c
 // A question left unanswered this long is taken away with No (a failure of the test).
 inline constexpr int kUnansweredMs = 4000;
 // Keys wait a second and a half at most for a window or a box to be given the keyboard (the
-// steps of these commands run at once): whatever keys typed earlier would still do comes
-// within this.
+// steps of these commands run at once), counted from when the program has them: whatever
+// keys typed earlier would still do comes within this once they have reached the program
+// (keysReachedTheProgram), however long the X server and the window manager took to hand
+// them over.
 inline constexpr int kKeysDoneMs = 1700;
 // The examiner's next key, a moment after the ones typed at once.
 inline constexpr int kPauseMs = 150;
@@ -179,7 +181,7 @@ class AnswerableBoxes : public AtTheDesktop {
     ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu)) << qPrintable(screenNow());
     screen = waitForWindow(*program, QString::fromLatin1(screenName));
     ASSERT_TRUE(screen) << qPrintable(screenNow());
-    ASSERT_TRUE(holdsFor([&] { return screen && hasKeyboard(screen) && !shownBox<QDialog>(); },
+    ASSERT_TRUE(holdsFor([&] { return screen && keysGoTo(screen) && !shownBox<QDialog>(); },
                          "the test screen has the keyboard, nothing asked"));
     ASSERT_TRUE(testInProgress(program->context()));
     questions.clear();
@@ -235,7 +237,7 @@ class AnswerableBoxes : public AtTheDesktop {
                                                   << qPrintable(screenNow());
     std::printf("[   NOTE   ] %s was not given the keyboard: clicked on it\n", qPrintable(nameOf(w)));
     user.click(*at);
-    return within([&] { return hasKeyboard(w); }, "given the keyboard by a click on it", 3000);
+    return within([&] { return hasKeyboard(w); }, "given the keyboard by a click on it");
   }
   // The window manager minimises the window `w` (through its WM_CHANGE_STATE, as a minimise
   // box does) and restores it (a panel's task button), `whileDown` running while it is off the
@@ -255,10 +257,19 @@ class AnswerableBoxes : public AtTheDesktop {
     if (!waitUntil(viewable, 1500)) x.map(id);
     return within(viewable, "restored");
   }
-  // A click of the examiner's on the control, where the screen shows it.
+  // A click of the examiner's on the control, where the screen shows it, once it is on top
+  // there: a window going off the screen, or one the window manager has yet to restack,
+  // would take the click.
   ::testing::AssertionResult clickOn(QWidget* control) {
-    const std::optional<QPoint> at = middleOnScreen(x, control);
+    std::optional<QPoint> at;
+    const bool onTop = waitUntil([&] {
+      at = middleOnScreen(x, control);
+      return at && onTopAt(x, control, *at);
+    });
     if (!at) return ::testing::AssertionFailure() << qPrintable(nameOf(control)) << " is not on the screen";
+    if (!onTop)
+      return ::testing::AssertionFailure() << qPrintable(nameOf(control)) << " is under another window; "
+                                           << qPrintable(screenNow());
     user.click(*at);
     return ::testing::AssertionSuccess();
   }

@@ -49,8 +49,9 @@ class AnswerableBoxesInSightBase : public AnswerableBoxes {
     return ::testing::AssertionSuccess();
   }
 
-  // A point of `w` on the screen that neither the question's window nor `clear` covers, for a
-  // click the examiner gives that window; none when it is all covered.
+  // A point of `w` on the screen that neither the question's window nor `clear` covers, and
+  // where the X server shows `w` on top, for a click the examiner gives that window; none
+  // when there is no such point.
   std::optional<QPoint> pointOnlyOf(QWidget* w, QMessageBox* box, QWidget* clear = nullptr) const {
     const std::optional<XFrame> f = x.frameOf(w->winId());
     if (!f || !f->viewable) return std::nullopt;
@@ -62,7 +63,9 @@ class AnswerableBoxesInSightBase : public AnswerableBoxes {
     for (const QPoint& p : {in.topLeft(), in.topRight(), in.bottomLeft(), in.bottomRight(), in.center(),
                             QPoint(in.center().x(), in.top()), QPoint(in.center().x(), in.bottom())}) {
       if (!x.screenRect().contains(p)) continue;
-      if (std::none_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(p); })) return p;
+      if (std::none_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(p); }) &&
+          onTopAt(x, w, p))
+        return p;
     }
     return std::nullopt;
   }
@@ -98,8 +101,13 @@ class AnswerableBoxesInSight : public AnswerableBoxesInSightBase, public ::testi
   // clicked.
   static void patientDialogAsks(AnswerableBoxesInSight& t) {
     ASSERT_NO_FATAL_FAILURE(t.startTest("SSCommand2", "mainA", "Radial9D"));
+    const unsigned long screenId = t.screen->winId();
     ASSERT_TRUE(t.user.tap("Escape"));
-    ASSERT_TRUE(t.within([&] { return !t.screen || !t.screen->isVisible(); }, "Escape leaves the screen"));
+    // The examiner clicks the menu once the screen has gone from the X server and the menu
+    // has the keyboard again; the screen still standing there would take the click.
+    ASSERT_TRUE(t.within([&] { return (!t.screen || !t.screen->isVisible()) && offTheScreen(t.x, screenId); },
+                         "Escape leaves the screen"));
+    ASSERT_TRUE(t.within([&] { return hasKeyboard(t.menu); }, "the menu has the keyboard again"));
     ASSERT_TRUE(t.clickOn(buttonByText(t.menu, QStringLiteral("&New Patient"))));
     QWidget* patient = waitForWindow(*t.program, QStringLiteral("ptdata"));
     ASSERT_TRUE(patient);
@@ -141,7 +149,8 @@ class AnswerableBoxesInSight : public AnswerableBoxesInSightBase, public ::testi
   // A click where `w` shows and neither `clear` nor the question covers it: the window it
   // lands on.
   QWidget* clickOnly(QWidget* w, QMessageBox* box, QWidget* clear) {
-    const std::optional<QPoint> at = pointOnlyOf(w, box, clear);
+    std::optional<QPoint> at;
+    waitUntil([&] { return (at = pointOnlyOf(w, box, clear)).has_value(); });
     if (!at) {
       ADD_FAILURE() << qPrintable(nameOf(w)) << " is covered whole; " << qPrintable(screenNow());
       return nullptr;
@@ -171,6 +180,7 @@ class AnswerableBoxesInSight : public AnswerableBoxesInSightBase, public ::testi
     while (!x.hasTheKeyboard(id) && t.elapsed() < 1500) QThread::msleep(5);
     if (x.hasTheKeyboard(id)) {
       ASSERT_TRUE(user.tap("Return"));
+      ASSERT_TRUE(keysReachedTheProgram());
       QTest::qWait(kKeysDoneMs);
       ASSERT_TRUE(alive && alive->isVisible()) << "Return typed at " << qPrintable(nameOf(turnedTo))
                                                << " answered the question; " << qPrintable(questions.describe());
@@ -233,10 +243,15 @@ TEST_F(AnswerableBoxesInSightBase, ADropFromAnotherProgramBehindAQuestionIsRefus
   ASSERT_TRUE(examiner && examiner->isEnabled());
   const auto pump = [] { QTest::qWait(10); };
   const auto at = [&] { return middleOnScreen(x, examiner); };
+  // The field is where the drop lands: on top there, no window going off the screen over it.
+  const auto onTop = [&] {
+    const std::optional<QPoint> p = at();
+    return p && onTopAt(x, examiner, *p);
+  };
 
   examiner->clear();
-  ASSERT_TRUE(at());
-  const XDropSource::Outcome before = other.dropText(*at(), QStringLiteral("Dr "), pump);
+  ASSERT_TRUE(within(onTop, "the examiner's field is on top where it shows"));
+  const XDropSource::Outcome before = other.dropText(*at(), QStringLiteral("Dr "), pump, kStateWaitMs);
   ASSERT_TRUE(before.accepted && before.finished) << "the drop with no question waiting: " << qPrintable(before.what);
   ASSERT_TRUE(within([&] { return examiner && examiner->text() == QStringLiteral("Dr "); }, "the drop goes in"));
   examiner->setText(QStringLiteral("Dr Behind"));
@@ -254,11 +269,13 @@ TEST_F(AnswerableBoxesInSightBase, ADropFromAnotherProgramBehindAQuestionIsRefus
     const std::optional<QPoint> target = at();
     ASSERT_TRUE(q && target && !q->frame.contains(*target))
         << "the field is under the question; " << qPrintable(screenNow());
+    ASSERT_TRUE(within(onTop, "the examiner's field is on top beside the question"));
     const QString was = examiner->text();
-    const XDropSource::Outcome during = other.dropText(*target, QStringLiteral("DROPPED"), pump);
+    const XDropSource::Outcome during = other.dropText(*target, QStringLiteral("DROPPED"), pump, kStateWaitMs);
     EXPECT_TRUE(during.targetFound) << qPrintable(during.what);
     EXPECT_FALSE(during.accepted) << qPrintable(during.what);
-    QTest::qWait(200);
+    // A drop the field took would be in it before the program told the drag it had finished,
+    // which dropText waits for; a refused one was never let go.
     EXPECT_EQ(examiner->text(), was) << "the drop reached a field behind the question";
     ASSERT_TRUE(clickOn(alive->button(QMessageBox::Yes)));
     ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "Yes answers the question"));
@@ -299,7 +316,7 @@ TEST_F(AnswerableBoxesInSightBase, ARestoredScreensNoticeAnswersReturn) {
     QElapsedTimer sinceTyped;
     sinceTyped.start();
     ASSERT_TRUE(user.tap("Return"));
-    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "Return answers the notice", 3000));
+    ASSERT_TRUE(within([&] { return !alive || !alive->isVisible(); }, "Return answers the notice"));
     answeredInMs = sinceTyped.elapsed();
   });
   ASSERT_NO_FATAL_FAILURE(enterNewPatientAndTestData(*program, menu));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,8 +24,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <xcb/xcb.h>
 
 #include "app/program.h"
+#include "platform/form.h"
 #include "shell/settings_file.h"
 #include "support/chart_samples.h"
 #include "x_frames.h"
@@ -44,8 +47,13 @@ inline QString describe(const XFrame& f) {
       .arg(f.client.height());
 }
 
+// The longest a desktop test waits for a state it needs by default: far longer than any
+// takes on an idle desktop, so that on a machine busy with other work the program and the
+// window manager still get there. Only a failure waits this long.
+inline constexpr int kStateWaitMs = 20000;
+
 // Runs the program's events until `done` holds or the time is up; whether it held.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 8000) {
+inline bool waitUntil(const std::function<bool()>& done, int ms = kStateWaitMs) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
@@ -58,12 +66,13 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 8000) {
 // `done` holds within `ms`; else a failure that says `what` and what the examiner has before
 // them then (`report`).
 inline ::testing::AssertionResult within(const std::function<bool()>& done, const char* what,
-                                         const std::function<QString()>& report, int ms = 8000) {
+                                         const std::function<QString()>& report, int ms = kStateWaitMs) {
   if (waitUntil(done, ms)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << what << " (not within " << ms << " ms); " << qPrintable(report());
 }
 
-// `held` holds without a break for `ms` (within 8 s): the window manager is done with it.
+// `held` holds without a break for `ms` (within kStateWaitMs): the window manager is done
+// with it.
 inline ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what,
                                            const std::function<QString()>& report, int ms = 300) {
   QElapsedTimer since;
@@ -73,23 +82,26 @@ inline ::testing::AssertionResult holdsFor(const std::function<bool()>& held, co
     return since.isValid() && since.elapsed() >= ms;
   });
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << what << " (not for " << ms << " ms on end within 8 s); "
+  return ::testing::AssertionFailure() << what << " (not for " << ms << " ms on end within " << kStateWaitMs
+                                       << " ms); "
                                        << qPrintable(report());
 }
 
 // Waits, with the program's events running, until the client window `id` is on the
 // screen and its frame has stayed where it is for a while: where the examiner finds it.
-// `gone` says when to stop waiting for a window that has gone.
-inline std::optional<XFrame> settledClient(XFrames& x, unsigned long id, const std::function<bool()>& gone) {
+// `gone` says when to stop waiting for a window that has gone; while `placing` holds, the
+// program is still moving the window, and it has not settled however long it stands still.
+inline std::optional<XFrame> settledClient(XFrames& x, unsigned long id, const std::function<bool()>& gone,
+                                           const std::function<bool()>& placing = nullptr) {
   QElapsedTimer t;
   t.start();
   std::optional<XFrame> last;
   qint64 stableSince = -1;
-  while (!gone() && t.elapsed() < 8000) {
+  while (!gone() && t.elapsed() < kStateWaitMs) {
     QTest::qWait(20);
     if (gone()) break;
     const std::optional<XFrame> f = x.frameOf(id);
-    if (f && f->viewable && last && f->frame == last->frame && f->client == last->client) {
+    if (f && f->viewable && last && f->frame == last->frame && f->client == last->client && !(placing && placing())) {
       if (stableSince < 0) stableSince = t.elapsed();
       if (t.elapsed() - stableSince >= 400) return f;
     } else {
@@ -100,11 +112,15 @@ inline std::optional<XFrame> settledClient(XFrames& x, unsigned long id, const s
   return std::nullopt;
 }
 
-// The same for one of this program's windows.
+// The same for one of this program's windows, once the program is done placing it (on a
+// busy machine its last move may come well after the window manager's).
 inline std::optional<XFrame> settled(XFrames& x, QWidget* window) {
   QPointer<QWidget> w(window);
   if (!w) return std::nullopt;
-  return settledClient(x, w->winId(), [w]() { return !w; });
+  return settledClient(x, w->winId(), [w]() { return !w; }, [w]() {
+    const auto* form = qobject_cast<const Form*>(w.data());
+    return form && form->placementUnderWay();
+  });
 }
 
 // The window's frame is centred on the program's screen (the primary monitor), and whole
@@ -245,6 +261,18 @@ inline std::optional<QPoint> middleOnScreen(const XFrames& x, const QWidget* w) 
   return f->client.topLeft() + QPoint(std::lround(in.x() * r), std::lround(in.y() * r));
 }
 
+// The X server shows the window `w` is in on top at `at`: a click there reaches it, not a
+// window still going off the screen or one the window manager has yet to put under it.
+inline bool onTopAt(const XFrames& x, const QWidget* w, const QPoint& at) {
+  return w && x.topLevelAt(at) == x.topLevelOf(w->window()->winId());
+}
+
+// The X server no longer shows the window `id` (unmapped or destroyed): it takes no click.
+inline bool offTheScreen(const XFrames& x, unsigned long id) {
+  const std::optional<XFrame> f = x.frameOf(id);
+  return !f || !f->viewable;
+}
+
 // A point on the title bar the window manager drew over the window: a click there gives the
 // window the keyboard and reaches none of its controls. None when it has no title bar.
 inline std::optional<QPoint> onTheTitleBar(const XFrames& x, const QWidget* window) {
@@ -286,7 +314,8 @@ inline void enterNewPatientAndTestData(Program& p, QWidget* menu) {
 
 // A check of what the window manager does, which it does in its own time: passed once it
 // holds, failed with the last word when it still does not after `ms`.
-inline ::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()>& check, int ms = 8000) {
+inline ::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()>& check,
+                                             int ms = kStateWaitMs) {
   QElapsedTimer t;
   t.start();
   for (;;) {
@@ -318,6 +347,28 @@ inline ::testing::AssertionResult standsAbove(const XFrames& x, QWidget* upper, 
                                        << "; " << qPrintable(stackText(x));
 }
 
+// Counts the keys the X server has handed to the program, as the program reads them from its
+// connection and before it does anything with them: a key typed has reached the program once
+// its release is counted. Whatever the program does with a key it holds back comes within
+// its own bound from then on, however long the key took to get there.
+class KeysTaken : public QAbstractNativeEventFilter {
+ public:
+  KeysTaken() { qApp->installNativeEventFilter(this); }
+  ~KeysTaken() override { qApp->removeNativeEventFilter(this); }
+  KeysTaken(const KeysTaken&) = delete;
+  KeysTaken& operator=(const KeysTaken&) = delete;
+  int letGo() const { return letGo_; }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type == "xcb_generic_event_t" &&
+        (static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80) == XCB_KEY_RELEASE)
+      ++letGo_;
+    return false;
+  }
+
+ private:
+  int letGo_ = 0;
+};
+
 // The examiner at the desktop: the program in its folder, the X server's view of the windows,
 // and the keyboard and mouse through the X server. The reports say what the examiner has before
 // them: who has the keyboard, the windows as stacked, and the boxes a test logs (boxesNow()).
@@ -334,6 +385,14 @@ class AtTheDesktop : public ::testing::Test {
     QWidget* w = find(name);
     return w && w->isVisible();
   }
+  // The keys typed now go to `w`: the program has given it the keyboard and the X server sends
+  // the keys to its window. On a busy machine the two can part for a while, where the window
+  // manager acts late on a request made before: a key typed then goes elsewhere.
+  bool keysGoTo(const QWidget* w) const { return hasKeyboard(w) && x.hasTheKeyboard(w->window()->winId()); }
+  // Every key the examiner typed at the program has reached it.
+  ::testing::AssertionResult keysReachedTheProgram() const {
+    return within([this] { return keysTaken.letGo() >= user.keysLetGo(); }, "the keys typed reach the program");
+  }
   QString screenNow() const {
     const QWidget* active = QApplication::activeWindow();
     return QStringLiteral("keyboard on %1 (the X server sends keys to %2); %3; %4")
@@ -343,7 +402,7 @@ class AtTheDesktop : public ::testing::Test {
   std::function<QString()> report() const {
     return [this] { return screenNow(); };
   }
-  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) const {
+  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = kStateWaitMs) const {
     return evu::test::within(done, what, report(), ms);
   }
   ::testing::AssertionResult holdsFor(const std::function<bool()>& held, const char* what, int ms = 300) const {
@@ -353,6 +412,7 @@ class AtTheDesktop : public ::testing::Test {
   ProgramFolder folder{true};
   XFrames x;
   XUserInput user;
+  KeysTaken keysTaken;
   std::unique_ptr<Program> program;
 };
 

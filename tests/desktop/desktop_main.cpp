@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   {
-    // The window manager announces itself once it manages the screen.
+    // The window manager announces itself once it manages the screen: within seconds on an
+    // idle machine, far longer on a busy one (xfwm4 first starts its settings service).
+    constexpr qint64 kComingUpMs = 60000;
     evu::test::XFrames x;
     QElapsedTimer t;
     t.start();
-    while (x.connected() && x.windowManagerName().isEmpty() && t.elapsed() < 15000) QThread::msleep(50);
+    while (x.connected() && x.windowManagerName().isEmpty() && t.elapsed() < kComingUpMs) QThread::msleep(50);
     if (!x.connected() || x.windowManagerName().isEmpty()) {
       std::fprintf(stderr, "no window manager came up on %s\n", qgetenv("DISPLAY").constData());
       return 1;
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     QRect free = x.freeArea();
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < 1500 && t.elapsed() < 15000) {
+    while (quiet.elapsed() < 1500 && t.elapsed() < kComingUpMs) {
       QThread::msleep(50);
       if (const QRect now = x.freeArea(); now != free) {
         free = now;

@@ -128,7 +128,7 @@ TEST_P(ModalStacking, StaysAboveTheWindowItBlocks) {
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
     over = c.find(windows);
-    if (!over && since.elapsed() < 8000) return;
+    if (!over && since.elapsed() < kStateWaitMs) return;
     look.stop();
     came = over;
     if (over) checks();
@@ -139,7 +139,8 @@ TEST_P(ModalStacking, StaysAboveTheWindowItBlocks) {
   look.start(20);
   if (c.key) ASSERT_TRUE(user.tap(c.key));
   else windows.open(results, ShowMode::Modal);
-  ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
+  // The look's own wait and the checks' waits, each bounded.
+  ASSERT_TRUE(waitUntil([&] { return done; }, 4 * kStateWaitMs));
   EXPECT_TRUE(came) << c.what << " did not come";
 }
 

@@ -96,7 +96,7 @@ class PrintDialogDesktop : public ::testing::Test {
   }
 
   // `done` holds within `ms`; else what was on the screen.
-  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = 8000) {
+  ::testing::AssertionResult within(const std::function<bool()>& done, const char* what, int ms = kStateWaitMs) {
     if (waitUntil(done, ms)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << " (not within " << ms << " ms); " << qPrintable(screenNow());
   }
@@ -133,6 +133,11 @@ class PrintDialogDesktop : public ::testing::Test {
 
   QWidget* find(const char* name) const { return program->context().windows->find(QString::fromLatin1(name)); }
 
+  // Every key typed has reached the program.
+  ::testing::AssertionResult keysReachedTheProgram() {
+    return within([this] { return keysTaken.letGo() >= user.keysLetGo(); }, "the keys typed reach the program");
+  }
+
   // The program with a chart patient's results window "dou2" on the screen, as View Tests
   // opens it; F9 there opens the print window, where the examiner clicks the PDF entry:
   // Print is then ready.
@@ -168,7 +173,7 @@ class PrintDialogDesktop : public ::testing::Test {
   ::testing::AssertionResult whileItWaits(const std::function<void()>& act, const std::function<bool()>& up,
                                           const std::function<void()>& steps, const std::function<void()>& closeAll,
                                           const char* what) {
-    constexpr int kComingUpMs = 10000;
+    constexpr int kComingUpMs = kStateWaitMs;
     bool done = false;
     QString missed;
     QElapsedTimer since;
@@ -224,6 +229,7 @@ class PrintDialogDesktop : public ::testing::Test {
   ProgramFolder folder{true};
   XFrames x;
   XUserInput user;
+  KeysTaken keysTaken;
   std::unique_ptr<Program> program;
   QWidget* printWindow = nullptr;
   QAbstractButton* printButton = nullptr;
@@ -253,12 +259,20 @@ TEST_F(PrintDialogDesktop, TheOutputFilesCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(user.type(QStringLiteral("/")));
     ASSERT_TRUE(within([&] { return completionListOf(field) != nullptr; }, "\"/\": the completion list shows"));
     ASSERT_EQ(field->text(), QStringLiteral("/"));
+    // The root's folders are read before the next letter: typed earlier (on a busy machine)
+    // it matches none yet, and the list goes for good.
+    ASSERT_TRUE(within([&] { return rowsOf(completionListOf(field)).contains(QStringLiteral("usr")); },
+                       "the completion list offers usr"));
     ASSERT_TRUE(user.type(QStringLiteral("u")));
     ASSERT_TRUE(within([&] { return field->text() == QLatin1String("/u"); },
                        "a letter typed over the completion list reaches the field"));
+    // Escape is typed at the list the examiner sees.
+    ASSERT_TRUE(within([&] { return completionListOf(field) != nullptr; }, "\"/u\": the completion list shows"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !completionListOf(field) && !QApplication::activePopupWidget(); },
                        "Escape closes the completion list"));
+    // A moment for the key to act further, once the program has it whole.
+    ASSERT_TRUE(keysReachedTheProgram());
     QTest::qWait(300);
     ASSERT_TRUE(dialog && dialog->isVisible()) << "the first Escape closed the print dialog with the list; "
                                                << qPrintable(screenNow());
@@ -305,11 +319,16 @@ TEST_F(PrintDialogDesktop, TheFileDialogsCompletionListTakesTheKeysAndEscapeClos
     ASSERT_TRUE(user.type(QStringLiteral("rep")));
     ASSERT_TRUE(within([&] { return completionListOf(name) != nullptr; }, "\"rep\": the completion list shows"));
     EXPECT_TRUE(within([&] { return rowsOf(completionListOf(name)).contains(QStringLiteral("report-a.pdf")); },
-                       "the completion list offers report-a.pdf", 3000));
-    EXPECT_EQ(name->text(), QStringLiteral("rep"));
+                       "the completion list offers report-a.pdf"));
+    // The list comes with the first letter; the others may still be on their way through the
+    // window manager's hold of the keyboard.
+    EXPECT_TRUE(within([&] { return name->text() == QLatin1String("rep"); }, "\"rep\" typed reaches the field"));
+    ASSERT_TRUE(within([&] { return completionListOf(name) != nullptr; }, "\"rep\": the completion list shows"));
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !completionListOf(name) && !QApplication::activePopupWidget(); },
                        "Escape closes the file dialog's completion list"));
+    // A moment for the key to act further, once the program has it whole.
+    ASSERT_TRUE(keysReachedTheProgram());
     QTest::qWait(300);
     ASSERT_TRUE(files && files->isVisible()) << "the first Escape closed the file dialog with the list; "
                                              << qPrintable(screenNow());

@@ -94,7 +94,7 @@ TEST(TallWindows, TheGraphsKeepTheirTitleBarOnALowScreenEveryTime) {
   ASSERT_EQ(found.size(), 1);
   list->setCurrentItem(found.first());
   files->findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // Load
-  QTest::qWait(300);
+  waitUntil([&] { return program.context().state->TestCount == 3; });
   ASSERT_EQ(program.context().state->TestCount, 3);
   buttonOf(menu, "Option3D1")->click();  // View Tests
   QWidget* results = waitForWindow(program, QStringLiteral("dou2"));

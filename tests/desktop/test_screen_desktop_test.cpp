@@ -239,8 +239,13 @@ TEST_F(TestScreens, TheChartAreaIsShownInTheMonitorsOwnPixelsWithTheBallOnThePoi
   EXPECT_EQ(screen->testAreaDeviceRect(), area);
   // Pixels of the area, odd and even, none a multiple of 3, 5 or 7.
   for (const QPoint at : {QPoint(301, 217), QPoint(302, 218), QPoint(599, 403)}) {
-    x.movePointer(monitor.topLeft() + area.topLeft() + at);
-    EXPECT_TRUE(waitUntil([&]() { return screen->ballRectPx().topLeft() == at; }, 3000))
+    // The pointer moves over the screen once it is on top there: a window still above it
+    // (going, or yet to be restacked) would take the move.
+    const QPoint onScreen = monitor.topLeft() + area.topLeft() + at;
+    ASSERT_TRUE(waitUntil([&]() { return onTopAt(x, screen, onScreen); }))
+        << "the test screen is not on top at " << onScreen.x() << "," << onScreen.y();
+    x.movePointer(onScreen);
+    EXPECT_TRUE(waitUntil([&]() { return screen->ballRectPx().topLeft() == at; }))
         << "the pointer on " << at.x() << "," << at.y() << " of the test area, the ball's corner on "
         << screen->ballRectPx().x() << "," << screen->ballRectPx().y();
   }
@@ -256,7 +261,7 @@ TEST_F(TestScreens, TheChartAreaIsShownInTheMonitorsOwnPixelsWithTheBallOnThePoi
       for (int i = 0; i < want.width(); ++i)
         differing += (shown.pixel(i, y) & 0xffffff) != (want.pixel(i, y) & 0xffffff);
     return differing == 0;
-  }, 3000);
+  });
   EXPECT_EQ(differing, 0) << "pixels of the test area that the screen shows otherwise than the area draws them (-1: "
                           << "the area drawn " << drawn.width() << "x" << drawn.height() << ")";
 }
@@ -362,7 +367,7 @@ TEST_F(TestScreens, TheAcuityGrayScreenCoversTheProgramsMonitorWithGratingsOnBot
     ASSERT_NE(grating, nullptr);
     const QString side = state().GratingSide;
     double share = 0;
-    waitUntil([&]() { return (share = shownOnScreen(x, grating)) >= 0.95; }, 3000);
+    waitUntil([&]() { return (share = shownOnScreen(x, grating)) >= 0.95; });
     EXPECT_GE(share, 0.95) << "the grating on the side " << qPrintable(side) << " is not on the screen";
     ++sides[side];
     ASSERT_NO_FATAL_FAILURE(pressOnGrating(Qt::Key_Space));  // a new display at the same level
@@ -417,7 +422,7 @@ TEST_F(TestScreens, EveryLevelsStripesAreAsWideAsTheLevelAsksInTheMonitorsOwnPix
       // The outline cuts the stripes at both ends.
       runs = runs.mid(1, runs.size() - 2);
       return std::all_of(runs.begin(), runs.end(), [&](int n) { return n == wanted; });
-    }, 4000);
+    });
     EXPECT_TRUE(drawn) << "level " << level << ": stripes " << wanted << " px wide wanted, the screen shows "
                        << qPrintable([&] {
                             QStringList l;

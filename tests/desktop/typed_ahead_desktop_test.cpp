@@ -52,8 +52,9 @@ const QString kNotice = QStringLiteral("Now testing the Right Eye");
 // A box that the examiner's keys left unanswered this long is taken away (a failure).
 constexpr int kUnansweredMs = 3000;
 // After the notice: keys wait a second and a half at most for a window or a box to be given
-// the keyboard (the steps of these commands run at once), so whatever the keys typed ahead
-// would still do comes within this.
+// the keyboard (the steps of these commands run at once), counted from when the program has
+// them, so whatever the keys typed ahead would still do comes within this once they have
+// reached the program.
 constexpr int kAfterTheNoticeMs = 1700;
 // The examiner's next key, a moment after the ones typed at once.
 constexpr int kPauseMs = 150;
@@ -275,11 +276,11 @@ class KeysTypedAheadDesktop : public AtTheDesktop, public ::testing::WithParamIn
     QPointer<QWidget> screen = waitForWindow(*program, QStringLiteral("Radial9D"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(within([&] { return log.entries().size() == 3 && !anyBoxShown(); }, "the first run's notice"));
-    ASSERT_TRUE(within([&] { return hasKeyboard(screen); }, "the deviation screen has the keyboard"));
+    ASSERT_TRUE(within([&] { return keysGoTo(screen); }, "the deviation screen has the keyboard"));
     log.answerYes(false);
     ASSERT_TRUE(user.tap("Escape"));
     ASSERT_TRUE(within([&] { return !screen || !screen->isVisible(); }, "Escape leaves the screen before any reading"));
-    ASSERT_TRUE(holdsFor([&] { return hasKeyboard(menu) && !anyBoxShown(); }, "the menu has the keyboard"));
+    ASSERT_TRUE(holdsFor([&] { return keysGoTo(menu) && !anyBoxShown(); }, "the menu has the keyboard"));
     const QStringList asked{QStringLiteral("Is your data correct?"), QStringLiteral("Is the test data correct?")};
     ASSERT_EQ(log.entries().size(), 3) << qPrintable(log.describe());
     EXPECT_EQ(log.entries()[0].text, asked[0]);
@@ -353,6 +354,7 @@ TEST_P(KeysTypedAheadDesktop, ActAfterTheRunOptionOnTheScreensFirstNotice) {
   ASSERT_TRUE(within([&] { return typedAt.size() == c.strokes.size(); }, "every key typed"));
   ASSERT_TRUE(within([&] { return !log.entries().isEmpty() && !anyBoxShown(); }, "a box came and went"));
   // Whatever the keys typed ahead would still do, and any box it asks, comes meanwhile.
+  ASSERT_TRUE(keysReachedTheProgram());
   QTest::qWait(kAfterTheNoticeMs);
   ASSERT_TRUE(within([&] { return !anyBoxShown(); }, "no box left"));
   RecordProperty("keys_typed_ms", typedAt.back());
@@ -373,7 +375,7 @@ TEST_P(KeysTypedAheadDesktop, ActAfterTheRunOptionOnTheScreensFirstNotice) {
   EXPECT_FALSE(shownWindow("ptdata")) << "the patient dialog opened";
   EXPECT_FALSE(shownWindow("FileManager")) << "the file manager opened";
 
-  ASSERT_TRUE(holdsFor([&] { return hasKeyboard(screen); }, "the screen has the keyboard"));
+  ASSERT_TRUE(holdsFor([&] { return keysGoTo(screen); }, "the screen has the keyboard"));
   watchdog.doing("Escape leaves the screen");
   ASSERT_TRUE(user.tap("Escape"));
   ASSERT_TRUE(within([&] { return !screen || !screen->isVisible(); }, "Escape leaves the screen"));

@@ -192,6 +192,13 @@ unsigned long XFrames::topLevelOf(unsigned long clientWindow) const {
   return 0;
 }
 
+unsigned long XFrames::topLevelAt(const QPoint& at) const {
+  const std::vector<XTopLevel> order = stackingOrder();
+  for (auto t = order.rbegin(); t != order.rend(); ++t)
+    if (t->viewable && !t->inputOnly && t->rect.contains(at)) return t->id;
+  return 0;
+}
+
 QImage XFrames::screenImage(const QRect& area) const {
   if (!display_) return {};
   Display* d = dpy(display_);

@@ -55,6 +55,9 @@ class XFrames {
   // The root's child that holds the client window: its frame, or the client itself when
   // it has none; 0 when the window is gone.
   unsigned long topLevelOf(unsigned long clientWindow) const;
+  // The root's child the examiner sees at `at` (root coordinates): the topmost shown window
+  // there, which a click there reaches; 0 where there is none.
+  unsigned long topLevelAt(const QPoint& at) const;
   // What the screen shows in `area` (root coordinates), read back from the X server.
   // With no compositor these are the windows' own pixels as they are stacked: what the
   // examiner sees.

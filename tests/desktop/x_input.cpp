@@ -22,6 +22,13 @@ XUserInput::XUserInput() {
     XCloseDisplay(d);
     d = nullptr;
   }
+  // A key typed is a tap, let go at once: on a busy machine the test program may wait longer
+  // to send the key's release than the server waits before it repeats a key held down, and a
+  // repeated Escape would close one window more than the examiner's one press does.
+  if (d) {
+    XAutoRepeatOff(d);
+    XSync(d, False);
+  }
   display_ = d;
 }
 
@@ -35,6 +42,7 @@ bool XUserInput::key(unsigned long keysym, bool down) const {
   const KeyCode code = XKeysymToKeycode(d, keysym);
   if (code == 0) return false;
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  if (!down) ++letGo_;
   // Each key on its way before the next: the server keeps them in the order sent.
   XFlush(d);
   return true;

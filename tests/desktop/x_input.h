@@ -31,10 +31,13 @@ class XUserInput {
   // The window the X server sends the keys to now, for reports: its title (or its frame's
   // client's), "root" or "none".
   QString focusName() const;
+  // How many keys (modifiers included) have been let go so far: each key typed is let go once.
+  int keysLetGo() const { return letGo_; }
 
  private:
   bool key(unsigned long keysym, bool down) const;
   void* display_ = nullptr;
+  mutable int letGo_ = 0;
 };
 
 }  // namespace evu::test
