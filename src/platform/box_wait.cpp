@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef EVU_HAVE_X11
+#include <QAbstractNativeEventFilter>
+#include <xcb/xcb.h>
+#endif
+
 #include "platform/form.h"
 #include "platform/key_order.h"
 #include "platform/run_holds.h"
@@ -151,6 +156,49 @@ void wentDown(QWidget* window) {
   const QWidget* active = QApplication::activeWindow();
   top.keyboardToBeHandedOn = active && (active == window || active == w || within(active, top.root()));
 }
+
+// Whether a modal window of the toolkit shuts the window `w` out, by the toolkit's own rule: an
+// application-modal window shuts out every window but those standing over it, a window-modal one
+// the windows it stands over.
+bool shutOutByAModalWindow(const QWindow* w) {
+  for (QWindow* m : QGuiApplication::topLevelWindows()) {
+    if (m == w || !m->isVisible() || m->modality() == Qt::NonModal || m->isAncestorOf(w, QWindow::IncludeTransients))
+      continue;
+    if (m->modality() == Qt::ApplicationModal || w->isAncestorOf(m, QWindow::IncludeTransients)) return true;
+  }
+  return false;
+}
+
+#ifdef EVU_HAVE_X11
+// The window manager gave the keyboard to a window that the box shuts out and that a modal window
+// of the toolkit shuts out as well (the main menu brought forward from a panel while a results
+// window waits under its question). The toolkit tells the program nothing of it: it hands the
+// keyboard on to its modal window, asking the X server with the time of the last event it saw.
+// Where the window manager gave the keyboard later than that (fluxbox), the server refuses, and
+// the window turned to keeps the keyboard, in front of the box. The box is brought forward as for
+// any window the examiner turns to.
+class TurnsToBlockedWindows : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (frames().empty() || type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+    if ((static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80) != XCB_FOCUS_IN) return false;
+    const auto* in = static_cast<const xcb_focus_in_event_t*>(message);
+    // The pointer is merely over the window: it has no keyboard (the toolkit passes it by too).
+    if (in->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->internalWinId() != in->event) continue;
+      if (w->windowHandle() && behindTheBox(w) && shutOutByAModalWindow(w->windowHandle())) {
+        QPointer<QWidget> turnedTo(w);
+        QTimer::singleShot(0, w, [turnedTo] {
+          if (turnedTo && !frames().empty() && behindTheBox(turnedTo)) bringTheBoxForward(turnedTo, false);
+        });
+      }
+      break;
+    }
+    return false;
+  }
+};
+#endif
 
 // ---- work that waits for the boxes ----------------------------------------------------
 
@@ -443,6 +491,10 @@ void installGate() {
   if (qApp && on != qApp) {
     on = qApp;
     qApp->installEventFilter(g);
+#ifdef EVU_HAVE_X11
+    static TurnsToBlockedWindows* const turns = new TurnsToBlockedWindows;
+    qApp->installNativeEventFilter(turns);
+#endif
   }
 }
 

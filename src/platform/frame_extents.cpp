@@ -132,6 +132,30 @@ std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long 
 #endif
 }
 
+QString windowManagerName(void* xDisplay) {
+#ifdef EVU_HAVE_X11
+  auto* d = static_cast<Display*>(xDisplay);
+  const auto check = windowProperty32(xDisplay, d ? DefaultRootWindow(d) : 0, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+  if (!check || check->size() != 1) return {};
+  const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  QString name;
+  if (XGetWindowProperty(d, static_cast<Window>((*check)[0]), nameAtom, 0, 256, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 8)
+    name = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+  if (data) XFree(data);
+  return name;
+#else
+  (void)xDisplay;
+  return {};
+#endif
+}
+
 std::optional<QMargins> announcedFrameExtents(void* xDisplay, unsigned long xWindow) {
 #ifdef EVU_HAVE_X11
   // Four 32-bit cardinals, left, right, top, bottom.

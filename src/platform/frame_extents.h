@@ -4,6 +4,7 @@
 // On X11 only; elsewhere every answer is "nothing known".
 #include <QMargins>
 #include <QRect>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace evu {
 // the window's id. An atom no one has made is a property no window has: none is made.
 std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long xWindow, const char* name,
                                                   unsigned long type, long most);
+
+// The name the running window manager gives itself (_NET_WM_NAME of the window the root's
+// _NET_SUPPORTING_WM_CHECK names); empty when none runs, or it names itself nowhere.
+// `xDisplay` is an Xlib Display*.
+QString windowManagerName(void* xDisplay);
 
 // The frame the window manager announces for a window it has taken in hand (the
 // desktop's frame extents property): left, top, right, bottom. Nullopt when there is

@@ -253,7 +253,8 @@ class AnswerLoop : public QObject {
   ~AnswerLoop() override { box_.removeEventFilter(this); }
   int exec() {
     box_.setResult(0);
-    box_.show();
+    if (box_.isWindow()) showStandingOver(&box_);
+    else box_.show();
     // The keyboard is asked for, as the toolkit asks it for a modal window: with no window
     // manager nobody else gives it to a new window.
     if (box_.isWindow()) box_.activateWindow();

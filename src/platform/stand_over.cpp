@@ -1,11 +1,14 @@
 #include "platform/stand_over.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <vector>
 
 #include "platform/form.h"
+#include "platform/frame_extents.h"
 #include "platform/key_order.h"
 
 // Last: Xlib's macros (None, Bool...) would clash with names above.
@@ -78,6 +81,17 @@ Display* xDisplay() {
 }
 #endif
 
+// Whether fluxbox manages the screen: it keeps a full-screen window in front only while the
+// keyboard is in it or in a window standing right over it, and sends it to the bottom, with every
+// window that stands over it, when a window further up takes the keyboard.
+bool fluxboxManagesTheScreen() {
+#ifdef EVU_HAVE_X11
+  return windowManagerName(xDisplay()) == QLatin1String("Fluxbox");
+#else
+  return false;
+#endif
+}
+
 // Tells the window manager that `window` stands over `beneath` (WM_TRANSIENT_FOR), which it
 // takes from a shown window as well.
 void writeLink(QWindow* window, QWindow* beneath) {
@@ -95,9 +109,9 @@ void writeLink(QWindow* window, QWindow* beneath) {
 }
 
 // Asks the window manager to keep the shown `window` in the layer above normal windows
-// (_NET_WM_STATE_ABOVE): some window managers (fluxbox) keep a full-screen window in a layer of
-// its own above the normal one, out of reach of a window that merely stands over it.
-void keepAboveNormalWindows(QWindow* window) {
+// (_NET_WM_STATE_ABOVE), or no longer: some window managers (fluxbox) keep a full-screen window
+// in a layer of its own above the normal one, out of reach of a window that merely stands over it.
+void keepAboveNormalWindows(QWindow* window, bool above) {
 #ifdef EVU_HAVE_X11
   Display* d = xDisplay();
   if (!d) return;
@@ -106,14 +120,45 @@ void keepAboveNormalWindows(QWindow* window) {
   e.xclient.window = static_cast<Window>(window->winId());
   e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[0] = above ? 1 : 0;  // add, remove
   e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_ABOVE", False));
   e.xclient.data.l[3] = 1;  // from an application
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(d);
 #else
   (void)window;
+  (void)above;
 #endif
+}
+
+bool shownFullScreen(const QWindow* w) { return w && w->isVisible() && (w->windowStates() & Qt::WindowFullScreen); }
+
+// A window kept above normal windows while it stands over a full-screen window.
+struct KeptAbove {
+  QPointer<QWindow> window;
+  QPointer<QWindow> fullScreen;
+};
+
+std::vector<KeptAbove>& keptAbove() {
+  static std::vector<KeptAbove> k;
+  return k;
+}
+
+// The keyboard went to another program, or came back to this one: the windows kept above normal
+// windows are so only while the program has it, and only while they stand over a full-screen
+// window. Another program's window the examiner turns to comes above them.
+void keyboardMoved(Qt::ApplicationState state) {
+  std::vector<KeptAbove>& k = keptAbove();
+  std::erase_if(k, [](const KeptAbove& a) { return !a.window || !a.window->isVisible(); });
+  for (const KeptAbove& a : k)
+    keepAboveNormalWindows(a.window, state == Qt::ApplicationActive && shownFullScreen(a.fullScreen));
+}
+
+void watchTheKeyboard() {
+  static QObject* on = nullptr;
+  if (!qGuiApp || on == qGuiApp) return;
+  on = qGuiApp;
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, &keyboardMoved);
 }
 
 }  // namespace
@@ -128,14 +173,35 @@ void standingOverShown(QWidget* window) {
 
 void standOverFullScreen(QWidget* window, QWidget* fullScreen) {
   if (!window || !fullScreen || !window->isWindow() || !window->isVisible() || !qGuiApp) return;
-  if (!fullScreen->window()->isFullScreen()) return;
+  if (!fullScreen->window()->isFullScreen() || !fluxboxManagesTheScreen()) return;
   QWindow* const handle = window->windowHandle();
   QWindow* const over = fullScreen->window()->windowHandle();
   if (!handle || !over || over == handle) return;
   for (QWindow* w = over; w; w = w->transientParent())
     if (w == handle) return;
   writeLink(handle, over);
-  keepAboveNormalWindows(handle);
+  watchTheKeyboard();
+  std::vector<KeptAbove>& k = keptAbove();
+  std::erase_if(k, [handle](const KeptAbove& a) { return !a.window || a.window == handle; });
+  k.push_back({handle, over});
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) keepAboveNormalWindows(handle, true);
+}
+
+void showStandingOver(QWidget* window) {
+  QWindow* const handle = window->windowHandle();
+  QWindow* const beneath = handle ? handle->transientParent() : nullptr;
+  QWindow* fullScreen = beneath;
+  while (fullScreen && !shownFullScreen(fullScreen)) fullScreen = fullScreen->transientParent();
+  if (!fullScreen || fullScreen == beneath || !fluxboxManagesTheScreen()) {
+    window->show();
+    return;
+  }
+  // The toolkit tells the window manager of the window beneath as it shows a window, before the
+  // window manager takes the window on: it is shown standing over the full-screen window, then
+  // given back the window beneath, which the toolkit does not tell the window manager again.
+  handle->setTransientParent(fullScreen);
+  window->show();
+  handle->setTransientParent(beneath);
 }
 
 }  // namespace evu

@@ -28,13 +28,28 @@ void standOver(QWidget* window, QWidget* beneath);
 // window as well. Does nothing for other windows and off X11.
 void standingOverShown(QWidget* window);
 
-// `window`, shown, stands over the full-screen window `fullScreen` from now on as the window
-// manager sees it (a box the examiner turned away from to a test screen): it is made its
-// transient and kept in the layer above normal windows, as some window managers (fluxbox) keep
-// a full-screen window in a layer of its own, out of reach of a window merely raised. The
-// toolkit's own link is left as it was: it decides which windows a modal window of the toolkit
-// shuts out. Does nothing off X11, for a window that is not full-screen, or where the link
-// would make a ring.
+// Under fluxbox, `window`, shown, stands over the full-screen window `fullScreen` from now on as
+// the window manager sees it (a box the examiner turned away from to a test screen): it is made its
+// transient and kept in the layer above normal windows. fluxbox keeps a full-screen window that
+// has the keyboard in a layer of its own, out of reach of a window merely raised, and gives the
+// keyboard to a window of the program from it only when that window stands over it. That layer is
+// held only while the program has the keyboard: when the examiner turns to another program, its
+// windows come above `window` as above any window of the program, and `window` is kept above
+// normal windows again when the keyboard comes back to the program. The other window managers
+// bring `window` back in front of a full-screen window as of any other. The toolkit's own link is
+// left as it was: it decides which windows a modal window of the toolkit shuts out. Does nothing
+// off X11, for a window that is not full-screen, or where the link would make a ring.
 void standOverFullScreen(QWidget* window, QWidget* fullScreen);
+
+// Shows the top-level `window`, which stands over the window set with standOver(). Under fluxbox,
+// where that window stands in turn over a full-screen window (a box asked while a test screen's
+// colour dialog is open), `window` is shown standing right over the full-screen window as the
+// window manager sees it: fluxbox keeps a full-screen window in front only while the keyboard is
+// in it or in a window standing right over it, and sends it to the bottom, with every window that
+// stands over it, as soon as a window further up takes the keyboard. The other window managers
+// are told of the window beneath, as they need: they keep a window-modal dialog above every other
+// window that stands over the same window. The toolkit's own link stays with the window beneath:
+// it decides which windows a modal window of the toolkit shuts out.
+void showStandingOver(QWidget* window);
 
 }  // namespace evu

@@ -52,12 +52,7 @@ TEST_P(AnswerableBoxesOverTheColourDialog, TheMainMenusQuestionStandsAboveItAndA
   ASSERT_TRUE(settled(x, colours)) << qPrintable(screenNow());
 
   XOtherProgram other(QStringLiteral("Another program"), QSize(240, 160));
-  ASSERT_TRUE(other.connected());
-  ASSERT_TRUE(within([&] { return x.frameOf(other.window()) && x.frameOf(other.window())->viewable; },
-                     "the other program's window is shown"));
-  other.takeTheKeyboard();
-  ASSERT_TRUE(holdsFor([&] { return !QApplication::activeWindow() && other.hasTheKeyboard(); },
-                       "the other program has the keyboard"));
+  ASSERT_TRUE(turnToAnotherProgram(other));
 
   questions.whenAsked([&](QMessageBox* box) {
     QPointer<QMessageBox> alive(box);

@@ -14,10 +14,12 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "chart_test/chart_screen.h"
 #include "desktop_fixture.h"
@@ -59,7 +61,8 @@ class Questions : public QObject {
     answerYes_ = on;
     typed_ = typed;
   }
-  // `fn` runs once, from the next question's loop, with the question up.
+  // `fn` runs once, from the next question's loop, with the question up; the question is taken
+  // away after it if still up.
   void whenAsked(std::function<void(QMessageBox*)> fn) {
     hook_ = std::move(fn);
     hookFor_.clear();
@@ -129,9 +132,11 @@ class Questions : public QObject {
     }
     if (hooked) {
       hookFor_.clear();
-      // Shown now; its loop starts next.
+      // Shown now; its loop starts next. A question the hook leaves waiting (it failed half-way)
+      // is taken away.
       QTimer::singleShot(0, box, [fn = std::exchange(hook_, nullptr), alive] {
         if (alive) fn(alive);
+        if (alive && alive->isVisible()) alive->reject();
       });
       return;
     }
@@ -256,6 +261,57 @@ class AnswerableBoxes : public AtTheDesktop {
     // Mapped again where the window manager does not restore it on that request.
     if (!waitUntil(viewable, 1500)) x.map(id);
     return within(viewable, "restored");
+  }
+  // The examiner turns to another program's window `other` (a letter, the records program): it
+  // is shown and has the keyboard, and no window of the program has it.
+  ::testing::AssertionResult turnToAnotherProgram(const XOtherProgram& other) {
+    if (!other.connected()) return ::testing::AssertionFailure() << "no connection for the other program";
+    if (::testing::AssertionResult r = within(
+            [&] {
+              const std::optional<XFrame> f = x.frameOf(other.window());
+              return f && f->viewable;
+            },
+            "the other program's window is shown");
+        !r)
+      return r;
+    other.takeTheKeyboard();
+    return holdsFor([&] { return !QApplication::activeWindow() && other.hasTheKeyboard(); },
+                    "the other program has the keyboard");
+  }
+
+  // The question, or the window it is drawn on, stands above every other shown window of the
+  // program in the X server's stacking order.
+  ::testing::AssertionResult aboveEveryWindow(QMessageBox* box) const {
+    if (!box) return ::testing::AssertionFailure() << "the question is gone";
+    QWidget* const top = box->window();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w == top || !w->isVisible() || !w->testAttribute(Qt::WA_WState_Created) ||
+          w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        continue;
+      if (::testing::AssertionResult r = standsAbove(x, top, w); !r) return r;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // A point of `w` on the screen that none of the windows `clear` covers, nor any of the areas
+  // `clearAreas` (another program's window), and where the X server shows `w` on top, for a click
+  // the examiner gives that window; none when there is no such point.
+  std::optional<QPoint> pointOnlyOf(QWidget* w, std::initializer_list<const QWidget*> clear,
+                                    std::vector<QRect> clearAreas = {}) const {
+    const std::optional<XFrame> f = x.frameOf(w->winId());
+    if (!f || !f->viewable) return std::nullopt;
+    for (const QWidget* c : clear)
+      if (c && c != w)
+        if (const std::optional<XFrame> cf = x.frameOf(c->winId()); cf && cf->viewable)
+          clearAreas.push_back(cf->frame);
+    const QRect in = f->client.adjusted(12, 12, -12, -12);
+    for (const QPoint& p : {in.topLeft(), in.topRight(), in.bottomLeft(), in.bottomRight(), in.center(),
+                            QPoint(in.center().x(), in.top()), QPoint(in.center().x(), in.bottom())}) {
+      if (!x.screenRect().contains(p)) continue;
+      if (std::none_of(clearAreas.begin(), clearAreas.end(), [&](const QRect& r) { return r.contains(p); }) &&
+          onTopAt(x, w, p))
+        return p;
+    }
+    return std::nullopt;
   }
   // A click of the examiner's on the control, where the screen shows it, once it is on top
   // there: a window going off the screen, or one the window manager has yet to restack,

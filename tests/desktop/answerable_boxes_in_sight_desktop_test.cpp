@@ -34,41 +34,6 @@ class AnswerableBoxesInSightBase : public AnswerableBoxes {
 
   // The window the question stands in: its own, or the one it is drawn on.
   static QWidget* questionWindow(QMessageBox* box) { return box->window(); }
-
-  // The question, or the window it is drawn on, stands above every other shown window of the
-  // program in the X server's stacking order.
-  ::testing::AssertionResult aboveEveryWindow(QMessageBox* box) const {
-    if (!box) return ::testing::AssertionFailure() << "the question is gone";
-    QWidget* const top = questionWindow(box);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w == top || !w->isVisible() || !w->testAttribute(Qt::WA_WState_Created) ||
-          w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-        continue;
-      if (::testing::AssertionResult r = standsAbove(x, top, w); !r) return r;
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  // A point of `w` on the screen that neither the question's window nor `clear` covers, and
-  // where the X server shows `w` on top, for a click the examiner gives that window; none
-  // when there is no such point.
-  std::optional<QPoint> pointOnlyOf(QWidget* w, QMessageBox* box, QWidget* clear = nullptr) const {
-    const std::optional<XFrame> f = x.frameOf(w->winId());
-    if (!f || !f->viewable) return std::nullopt;
-    std::vector<QRect> covered;
-    for (QWidget* c : {static_cast<QWidget*>(questionWindow(box)), clear})
-      if (c && c != w)
-        if (const std::optional<XFrame> cf = x.frameOf(c->winId()); cf && cf->viewable) covered.push_back(cf->frame);
-    const QRect in = f->client.adjusted(12, 12, -12, -12);
-    for (const QPoint& p : {in.topLeft(), in.topRight(), in.bottomLeft(), in.bottomRight(), in.center(),
-                            QPoint(in.center().x(), in.top()), QPoint(in.center().x(), in.bottom())}) {
-      if (!x.screenRect().contains(p)) continue;
-      if (std::none_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(p); }) &&
-          onTopAt(x, w, p))
-        return p;
-    }
-    return std::nullopt;
-  }
 };
 
 // ---- turning to another window while a question waits ---------------------------------------
@@ -150,7 +115,7 @@ class AnswerableBoxesInSight : public AnswerableBoxesInSightBase, public ::testi
   // lands on.
   QWidget* clickOnly(QWidget* w, QMessageBox* box, QWidget* clear) {
     std::optional<QPoint> at;
-    waitUntil([&] { return (at = pointOnlyOf(w, box, clear)).has_value(); });
+    waitUntil([&] { return (at = pointOnlyOf(w, {questionWindow(box), clear})).has_value(); });
     if (!at) {
       ADD_FAILURE() << qPrintable(nameOf(w)) << " is covered whole; " << qPrintable(screenNow());
       return nullptr;

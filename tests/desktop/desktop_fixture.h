@@ -325,6 +325,22 @@ inline ::testing::AssertionResult eventually(const std::function<::testing::Asse
   }
 }
 
+// The client window `upper` (of any program) stands above the client window `lower` in the X
+// server's stacking order; the names are for the report.
+inline ::testing::AssertionResult standsAbove(const XFrames& x, unsigned long upper, unsigned long lower,
+                                              const QString& upperName, const QString& lowerName) {
+  const unsigned long u = x.topLevelOf(upper), l = x.topLevelOf(lower);
+  const std::vector<XTopLevel> order = x.stackingOrder();
+  int iu = -1, il = -1;
+  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+    if (order[i].id == u) iu = i;
+    if (order[i].id == l) il = i;
+  }
+  if (iu >= 0 && il >= 0 && iu > il) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << qPrintable(upperName) << " is not above " << qPrintable(lowerName) << "; "
+                                       << qPrintable(stackText(x));
+}
+
 // `upper` stands above `lower` in the X server's stacking order; or, drawn as a part of
 // `lower`, is shown inside it.
 inline ::testing::AssertionResult standsAbove(const XFrames& x, QWidget* upper, QWidget* lower) {
@@ -335,16 +351,7 @@ inline ::testing::AssertionResult standsAbove(const XFrames& x, QWidget* upper, 
                                          << qPrintable(nameOf(upper->window())) << ", not shown on "
                                          << qPrintable(nameOf(lower));
   }
-  const unsigned long u = x.topLevelOf(upper->winId()), l = x.topLevelOf(lower->winId());
-  const std::vector<XTopLevel> order = x.stackingOrder();
-  int iu = -1, il = -1;
-  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-    if (order[i].id == u) iu = i;
-    if (order[i].id == l) il = i;
-  }
-  if (iu >= 0 && il >= 0 && iu > il) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << qPrintable(nameOf(upper)) << " is not above " << qPrintable(nameOf(lower))
-                                       << "; " << qPrintable(stackText(x));
+  return standsAbove(x, upper->winId(), lower->winId(), nameOf(upper), nameOf(lower));
 }
 
 // Counts the keys the X server has handed to the program, as the program reads them from its

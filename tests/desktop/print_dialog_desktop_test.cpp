@@ -66,18 +66,6 @@ QStringList rowsOf(const QAbstractItemView* view) {
   return rows;
 }
 
-// A patient held with three complete chart tests: both eyes of each, as a loaded chart file
-// leaves them and the chart results window shows them.
-void holdChartPatient(SharedState& s) {
-  s.TestKind = QStringLiteral("Quor");
-  s.PatientName = QStringLiteral("Ann Example");
-  s.DateOfBirth = QStringLiteral("03-04-1971");
-  s.Sex = QStringLiteral("F");
-  s.FileNumber = QStringLiteral("A1234");
-  holdCompleteChartTests(s, 3);
-  s.ShownTestIndex = 2;
-}
-
 class PrintDialogDesktop : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -79,21 +79,10 @@ QRect XFrames::freeArea() const {
 
 QString XFrames::windowManagerName() const {
   if (!display_) return {};
-  Display* d = dpy(display_);
-  const auto check = property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
-  if (!check) return {};
-  const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  QString name = QStringLiteral("(unnamed)");
-  if (XGetWindowProperty(d, static_cast<Window>((*check)[0]), nameAtom, 0, 256, False, utf8, &type, &format, &count,
-                         &after, &data) == Success &&
-      data && count > 0)
-    name = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(count));
-  if (data) XFree(data);
+  const QString name = evu::windowManagerName(display_);
+  // A window manager that runs without naming itself.
+  if (name.isEmpty() && property(dpy(display_), DefaultRootWindow(dpy(display_)), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1))
+    return QStringLiteral("(unnamed)");
   return name;
 }
 

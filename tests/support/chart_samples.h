@@ -50,4 +50,16 @@ inline void holdCompleteChartTests(SharedState& s, int count) {
   s.LeftTested = QStringLiteral("OS");
 }
 
+// A patient held with three complete chart tests: both eyes of each, as a loaded chart file
+// leaves them and the chart results window shows them, the last one shown.
+inline void holdChartPatient(SharedState& s) {
+  s.TestKind = QStringLiteral("Quor");
+  s.PatientName = QStringLiteral("Ann Example");
+  s.DateOfBirth = QStringLiteral("03-04-1971");
+  s.Sex = QStringLiteral("F");
+  s.FileNumber = QStringLiteral("A1234");
+  holdCompleteChartTests(s, 3);
+  s.ShownTestIndex = 2;
+}
+
 }  // namespace evu::test
