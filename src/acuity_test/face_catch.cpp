@@ -7,6 +7,7 @@
 
 #include "acuity_test/setup_window.h"
 #include "platform/canvas.h"
+#include "platform/keyboard_asks.h"
 #include "shell/screen_geometry.h"
 
 namespace evu {
@@ -145,7 +146,7 @@ void FaceCatch::tick() {
 
 void FaceCatch::showEvent(QShowEvent* event) {
   Form::showEvent(event);
-  activateWindow();
+  askForTheKeyboard(this);
   picture_->setFocus();
 }
 

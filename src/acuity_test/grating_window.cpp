@@ -6,6 +6,7 @@
 #include "acuity_test/acuity_levels.h"
 #include "acuity_test/acuity_run.h"
 #include "acuity_test/setup_window.h"
+#include "platform/keyboard_asks.h"
 #include "shell/screen_geometry.h"
 
 namespace evu {
@@ -146,7 +147,7 @@ void GratingWindow::applyOutline() {
 void GratingWindow::showEvent(QShowEvent* event) {
   Form::showEvent(event);
   applyOutline();
-  activateWindow();
+  askForTheKeyboard(this);
   setFocus();
 }
 
@@ -248,7 +249,7 @@ void GratingWindow::onKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
       hide();
       c.windows->close(formName());
       if (AcuitySetupWindow* setup = setupWindow()) {
-        setup->activateWindow();
+        askForTheKeyboard(setup);
         setup->setFocus();
       }
       return;

@@ -14,6 +14,7 @@
 #include "acuity_test/acuity_list.h"
 #include "acuity_test/setup_window.h"
 #include "common/number_text.h"
+#include "platform/keyboard_asks.h"
 #include "shell/password_file.h"
 #include "shell/print_request.h"
 #include "shell/resizer.h"
@@ -224,7 +225,7 @@ void ResultList::PrintTest(std::function<void()> afterPrinted) {
     self->printing_ = false;
     // The keyboard back from the print window (with no window manager no one else gives
     // it back).
-    self->activateWindow();
+    askForTheKeyboard(self);
     // A print that was cancelled or failed leaves the list unprinted.
     if (!printed) return;
     self->listPrinted_ = true;

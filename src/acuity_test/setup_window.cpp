@@ -14,6 +14,7 @@
 #include "acuity_test/acuity_run.h"
 #include "acuity_test/grating_window.h"
 #include "acuity_test/result_list.h"
+#include "platform/keyboard_asks.h"
 #include "platform/taskbar_hint.h"
 #include "shell/password_file.h"
 #include "shell/screen_geometry.h"
@@ -248,7 +249,7 @@ void AcuitySetupWindow::keysToResultList() {
   QWidget* list = ctx().windows->find(kResultList);
   if (!list || !list->isVisible()) return;
   list->raise();
-  list->activateWindow();
+  askForTheKeyboard(list);
 }
 
 void AcuitySetupWindow::setLevelText(const QString& text) {
@@ -274,7 +275,7 @@ void AcuitySetupWindow::toggleGrating() {
   if (grating && grating->isVisible()) {
     grating->hide();
     ctx().windows->close(kGrating);
-    activateWindow();
+    askForTheKeyboard(this);
     setFocus();
     return;
   }

@@ -19,6 +19,7 @@
 
 #include "platform/form.h"
 #include "platform/key_order.h"
+#include "platform/keyboard_asks.h"
 #include "platform/run_holds.h"
 #include "platform/stand_over.h"
 
@@ -139,7 +140,7 @@ void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   }
   if (!top.drawnOn && turnedTo) standOverFullScreen(w, turnedTo);
   w->raise();
-  w->activateWindow();
+  askForTheKeyboard(w);
 }
 
 // `window`, a top-level window of the program, went down (minimised) by the window system's

@@ -23,6 +23,7 @@
 #include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/key_order.h"
+#include "platform/keyboard_asks.h"
 #include "platform/monitor_pixels.h"
 #include "platform/run_holds.h"
 #include "platform/stand_over.h"
@@ -257,7 +258,7 @@ class AnswerLoop : public QObject {
     else box_.show();
     // The keyboard is asked for, as the toolkit asks it for a modal window: with no window
     // manager nobody else gives it to a new window.
-    if (box_.isWindow()) box_.activateWindow();
+    if (box_.isWindow()) askForTheKeyboard(&box_);
     if (box_.isVisible()) loop_.exec(QEventLoop::DialogExec);
     return box_.result();
   }
@@ -332,7 +333,7 @@ int runBox(ScreenBox<Box>& box, const QString& title) {
   if (!takenMeanwhile && !gone(hadWindow)) {
     if (!gone(hadKeys) && hadKeys->window() == hadWindow) hadKeys->setFocus(Qt::ActiveWindowFocusReason);
     if (hadWindow != active) {
-      hadWindow->activateWindow();
+      askForTheKeyboard(hadWindow);
       // The keys typed behind the answer go there once the window manager has given it back.
       KeyOrder::awaitKeyboard(hadWindow);
     }

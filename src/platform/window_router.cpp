@@ -6,6 +6,7 @@
 #include "platform/box_wait.h"
 #include "platform/form.h"
 #include "platform/key_order.h"
+#include "platform/keyboard_asks.h"
 #include "platform/stand_over.h"
 
 namespace evu {
@@ -106,7 +107,7 @@ void QtWindowRouter::bringForward(QWidget* w) {
   // The toolkit takes a modal window's link to the window beneath away each time it shows it.
   if (w->isModal()) standingOverShown(w);
   w->raise();
-  w->activateWindow();
+  askForTheKeyboard(w);
   // Keys typed behind the command that brought it go to it once it has the keyboard.
   KeyOrder::awaitKeyboard(w);
 }

@@ -6,6 +6,7 @@
 #include "common/run_owner.h"
 #include "common/safe_file.h"
 #include "platform/key_order.h"
+#include "platform/keyboard_asks.h"
 #include "platform/run_holds.h"
 #include "shell/menu_test_data.h"
 
@@ -90,7 +91,7 @@ bool bringRunForward(AppContext& ctx) {
     for (QWidget* child : front->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (!child->isWindow() || !child->isVisible()) continue;
       child->raise();
-      child->activateWindow();
+      askForTheKeyboard(child);
       KeyOrder::awaitKeyboard(child);
       front = child;
       break;

@@ -210,6 +210,46 @@ INSTANTIATE_TEST_SUITE_P(
                       BehindTheRunOption{"NewPatient", "n", true, false, false}),
     [](const ::testing::TestParamInfo<BehindTheRunOption>& info) { return std::string(info.param.label); });
 
+// ---- a slow window manager ------------------------------------------------------------------
+
+// The window manager is slow (a busy computer: stopped here): the deviation menu, not on the
+// screen, is brought forward, and right behind it the run option brings the running screen back
+// in front of it. The window manager puts the menu on the screen late, and only then is the
+// menu's own asking for the keyboard carried out: it must not take the keyboard from the screen
+// the examiner sees, nor bring the menu over it.
+TEST_F(AnswerableBoxes, AWindowPutOnTheScreenLateTakesNoKeyboardFromTheScreenInFront) {
+  // Metacity and xfwm4 give a window they map the keyboard by their own rule, after what they
+  // were asked meanwhile: the menu takes it there whatever the program asks.
+  const QString wm = x.windowManagerName();
+  if (wm == QLatin1String("Metacity") || wm == QLatin1String("Xfwm4"))
+    GTEST_SKIP() << "the window manager gives a window it maps late the keyboard itself";
+  ASSERT_NO_FATAL_FAILURE(runAChartTestWithAPoint());
+  menu->hide();
+  const unsigned long menuId = menu->winId();
+  ASSERT_TRUE(within(
+      [&] {
+        const std::optional<XFrame> f = x.frameOf(menuId);
+        return !menu->windowHandle()->isExposed() && (!f || !f->viewable);
+      },
+      "the menu leaves the screen"));
+  {
+    const StoppedWindowManager stopped;
+    if (!stopped.stopped()) GTEST_SKIP() << "the window manager cannot be stopped here";
+    program->context().windows->show(QStringLiteral("mainA"));
+    ASSERT_TRUE(bringRunForward(program->context()));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(within([&] { return menu->windowHandle()->isExposed(); }, "the menu is back on the screen"));
+  // What the program asked when the menu came, the window manager has done.
+  ASSERT_TRUE(x.windowManagerCaughtUp(kStateWaitMs));
+  EXPECT_TRUE(x.hasTheKeyboard(screen->winId())) << qPrintable(screenNow());
+  EXPECT_TRUE(holdsFor([&] { return keysGoTo(screen); }, "the screen keeps the keyboard")) << qPrintable(screenNow());
+  EXPECT_EQ(x.topLevelAt(x.screenRect().center()), x.topLevelOf(screen->winId())) << qPrintable(screenNow());
+  ASSERT_TRUE(user.tap("Return"));
+  ASSERT_TRUE(within([&] { return chart && chart->run().pointCount() == 2; }, "Return takes a point on the screen"));
+  expectTheRunGoesOn(2);
+}
+
 // ---- a question minimised and restored -------------------------------------------------------
 
 struct Restored {

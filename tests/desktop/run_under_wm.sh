@@ -77,6 +77,8 @@ case "$wm" in
   *) setsid "$wm" >"$home/wm.log" 2>&1 </dev/null & ;;
 esac
 wm_pid=$!
+# A test may stop the window manager for a while (a busy computer): its process group.
+export EVU_TEST_WM_GROUP="$wm_pid"
 if [ -n "${DESKTOP_PANEL:-}" ]; then
   setsid "$DESKTOP_PANEL" >"$home/panel.log" 2>&1 </dev/null &
   panel_pid=$!

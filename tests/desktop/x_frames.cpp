@@ -4,7 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+#include <signal.h>
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <initializer_list>
 #include <vector>
@@ -320,6 +324,41 @@ void XFrames::map(unsigned long clientWindow) const {
   Display* d = dpy(display_);
   XMapWindow(d, static_cast<Window>(clientWindow));
   XSync(d, False);
+}
+
+bool XFrames::windowManagerCaughtUp(int ms) const {
+  if (!display_) return false;
+  Display* d = dpy(display_);
+  // A window of its own that is never shown: asking its frame changes nothing on the screen.
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XSelectInput(d, w, PropertyChangeMask);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  sendToTheWindowManager(d, w, "_NET_REQUEST_FRAME_EXTENTS", {});
+  QElapsedTimer t;
+  t.start();
+  bool answered = false;
+  while (!answered && t.elapsed() < ms) {
+    while (!answered && XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      answered = e.type == PropertyNotify && e.xproperty.window == w && e.xproperty.atom == extents;
+    }
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    if (!answered) poll(&p, 1, 20);
+  }
+  XDestroyWindow(d, w);
+  XSync(d, True);
+  return answered;
+}
+
+StoppedWindowManager::StoppedWindowManager() {
+  const QByteArray group = qgetenv("EVU_TEST_WM_GROUP");
+  const long g = group.toLong();
+  if (g > 0 && kill(static_cast<pid_t>(-g), SIGSTOP) == 0) group_ = g;
+}
+
+StoppedWindowManager::~StoppedWindowManager() {
+  if (group_ > 0) kill(static_cast<pid_t>(-group_), SIGCONT);
 }
 
 XOtherProgram::XOtherProgram(const QString& title, const QSize& size) : display_(XOpenDisplay(nullptr)) {

@@ -85,9 +85,27 @@ class XFrames {
   // Maps the client window again: a minimised window is restored (ICCCM), with or without
   // a window manager's word.
   void map(unsigned long clientWindow) const;
+  // Waits until the window manager has dealt with everything asked of it so far, by anyone
+  // (it handles what comes in the order the X server got it): true once it has answered a
+  // question asked behind all that (_NET_REQUEST_FRAME_EXTENTS), within `ms`.
+  bool windowManagerCaughtUp(int ms) const;
 
  private:
   void* display_ = nullptr;
+};
+
+// The window manager stopped (SIGSTOP) while this lives, as a busy computer leaves it for a
+// while: what the program asks of it waits. run_under_wm.sh tells its process group.
+class StoppedWindowManager {
+ public:
+  StoppedWindowManager();
+  ~StoppedWindowManager();
+  StoppedWindowManager(const StoppedWindowManager&) = delete;
+  StoppedWindowManager& operator=(const StoppedWindowManager&) = delete;
+  bool stopped() const { return group_ > 0; }
+
+ private:
+  long group_ = 0;
 };
 
 // A plain window of another program on the same desktop, on a connection of its own: the

@@ -1,0 +1,18 @@
+#pragma once
+// The program asks the window manager to give one of its windows the keyboard.
+//
+// The toolkit carries out an ask for a window that is not on the screen yet (shown a moment
+// ago, or down) only once the window manager has put the window there, however late that is:
+// on a busy computer, after windows the program put in front of it since and gave the keyboard
+// to (a full-screen test screen, a question). Carried out then, it would take the keyboard from
+// them, and the examiner's keys would go to a window out of sight behind the screen. So only
+// the program's latest ask counts: one for a window not on the screen yet waits until the
+// window is there, and is dropped when the program has asked for another window meanwhile.
+class QWidget;
+
+namespace evu {
+
+// Asks the keyboard for `w`'s window, as QWidget::activateWindow() does.
+void askForTheKeyboard(QWidget* w);
+
+}  // namespace evu
