@@ -372,7 +372,11 @@ void KeyOrder::awaitKeyboard(QWidget* w) {
   State& s = st();
   if (!w || s.upkeep > 0) return;
   w = w->window();
-  if (w->isActiveWindow()) return;
+  // Already with the keyboard: the keys go there, not to a window an earlier command awaited.
+  if (w->isActiveWindow()) {
+    s.awaited = nullptr;
+    return;
+  }
   s.awaited = w;
   s.awaitedSince = now();
   s.clickedElsewhere = false;

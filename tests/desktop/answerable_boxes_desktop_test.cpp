@@ -218,11 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
 // menu's own asking for the keyboard carried out: it must not take the keyboard from the screen
 // the examiner sees, nor bring the menu over it.
 TEST_F(AnswerableBoxes, AWindowPutOnTheScreenLateTakesNoKeyboardFromTheScreenInFront) {
-  // Metacity and xfwm4 give a window they map the keyboard by their own rule, after what they
-  // were asked meanwhile: the menu takes it there whatever the program asks.
-  const QString wm = x.windowManagerName();
-  if (wm == QLatin1String("Metacity") || wm == QLatin1String("Xfwm4"))
-    GTEST_SKIP() << "the window manager gives a window it maps late the keyboard itself";
   ASSERT_NO_FATAL_FAILURE(runAChartTestWithAPoint());
   menu->hide();
   const unsigned long menuId = menu->winId();

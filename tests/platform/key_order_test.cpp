@@ -424,14 +424,19 @@ TEST_F(KeyOrderTest, AMinimisedAndRestoredBoxAnswersTheNextKeyAtOnce) {
 // A test screen a command shows asks its first notice once it is up: the notice is drawn on the
 // screen however long the window manager takes to give the screen the keyboard (a busy computer
 // with no window manager takes seconds), not shown as a window of its own over it. Once the
-// examiner has clicked another window meanwhile, a box asked belongs to that window instead.
+// examiner has clicked another window meanwhile, or a later command has brought another window
+// with the keyboard forward, a box asked belongs to that window instead.
 TEST_F(KeyOrderTest, ABoxAskedWhileTheWindowShownWaitsForTheKeyboardIsDrawnOnIt) {
   KeyOrder::useClock(&p.clock);
   using W = QWindowSystemInterface;
   Window menu(p.ctx, QStringLiteral("menu"));
   menu.showWithTheKeyboard();
-  for (const bool clickedElsewhere : {false, true}) {
-    SCOPED_TRACE(clickedElsewhere ? "the menu clicked meanwhile" : "nothing done meanwhile");
+  // Meanwhile the examiner clicks the menu, or a later command brings the menu, which still has
+  // the keyboard, back in front: either way the screen is no longer the window coming up.
+  enum class Meanwhile { Nothing, MenuClicked, MenuBroughtForward };
+  for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::MenuClicked, Meanwhile::MenuBroughtForward}) {
+    SCOPED_TRACE(static_cast<int>(meanwhile));
+    const bool elsewhere = meanwhile != Meanwhile::Nothing;
     CourtScreen screen(p.ctx);
     screen.show();
     letTheLoopRun();
@@ -442,9 +447,11 @@ TEST_F(KeyOrderTest, ABoxAskedWhileTheWindowShownWaitsForTheKeyboardIsDrawnOnIt)
     KeyOrder::awaitKeyboard(&screen);
     ASSERT_EQ(KeyOrder::windowComingUp(), &screen);
     p.clock.advance(3000);
-    if (clickedElsewhere) QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, QPoint(300, 250));
+    if (meanwhile == Meanwhile::MenuClicked) QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, QPoint(300, 250));
+    if (meanwhile == Meanwhile::MenuBroughtForward) KeyOrder::awaitKeyboard(&menu);
+    EXPECT_EQ(KeyOrder::windowComingUp(), elsewhere ? nullptr : &screen);
     BoxWatcher watch({[&](QMessageBox* box) {
-      EXPECT_EQ(screen.isAncestorOf(box), !clickedElsewhere);
+      EXPECT_EQ(screen.isAncestorOf(box), !elsewhere);
       box->button(QMessageBox::Ok)->click();
     }});
     boxes.notice(QStringLiteral("Now testing the Right Eye"));
