@@ -23,9 +23,8 @@ namespace {
 
 // The toolkit's own Xlib connection and the window's id, once the window has been made.
 Display* toolkitDisplay(const QWidget* window) {
-  if (!window || !qGuiApp || !window->testAttribute(Qt::WA_WState_Created)) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->display() : nullptr;
+  if (!window || !window->testAttribute(Qt::WA_WState_Created)) return nullptr;
+  return static_cast<Display*>(programXDisplay());
 }
 
 Window idOf(const QWidget* window) { return static_cast<Window>(window->winId()); }
@@ -129,6 +128,15 @@ std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long 
   (void)type;
   (void)most;
   return std::nullopt;
+#endif
+}
+
+void* programXDisplay() {
+#ifdef EVU_HAVE_X11
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->display() : nullptr;
+#else
+  return nullptr;
 #endif
 }
 

@@ -19,6 +19,10 @@ namespace evu {
 std::optional<std::vector<long>> windowProperty32(void* xDisplay, unsigned long xWindow, const char* name,
                                                   unsigned long type, long most);
 
+// The program's own Xlib connection to the X server (a Display*); null off X11 or before the
+// application is made.
+void* programXDisplay();
+
 // The name the running window manager gives itself (_NET_WM_NAME of the window the root's
 // _NET_SUPPORTING_WM_CHECK names); empty when none runs, or it names itself nowhere.
 // `xDisplay` is an Xlib Display*.

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <optional>
-#include <QtGui/qguiapplication_platform.h>
 
 #include "platform/frame_extents.h"
 
@@ -79,7 +78,6 @@ class WaitingAsk : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && watched == window_ && window_->isExposed()) {
       QWidget* w = widget_.data();
-      widget_ = nullptr;
       wait(nullptr);
       if (w) w->activateWindow();
     }
@@ -122,21 +120,13 @@ void askForTheKeyboard(QWidget* w) {
 namespace evu {
 namespace {
 
-#ifdef EVU_HAVE_X11
-// The program's connection to the X server; none off X11.
-Display* xDisplay() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->display() : nullptr;
-}
-#endif
-
 // The window manager is told that `w`, which it has not put on the screen yet, is not to be given
 // the keyboard when it does (_NET_WM_USER_TIME 0, as the toolkit tells it of a window shown
 // without the keyboard): some window managers (metacity, xfwm4) give a window they map the
 // keyboard by their own rule, after the program's later asks for other windows.
 std::optional<UserTime> noKeyboardWhenMapped(QWidget* w) {
 #ifdef EVU_HAVE_X11
-  Display* const d = xDisplay();
+  Display* const d = static_cast<Display*>(programXDisplay());
   if (!d || !w || !w->windowHandle()) return std::nullopt;
   auto id = static_cast<unsigned long>(w->winId());
   // The toolkit keeps the time on a window of its own where the window manager reads it there.
@@ -158,7 +148,7 @@ std::optional<UserTime> noKeyboardWhenMapped(QWidget* w) {
 
 void putBack(const UserTime& t) {
 #ifdef EVU_HAVE_X11
-  Display* const d = xDisplay();
+  Display* const d = static_cast<Display*>(programXDisplay());
   if (!d) return;
   const auto now = windowProperty32(d, t.xWindow, "_NET_WM_USER_TIME", XA_CARDINAL, 1);
   if (!now || now->size() != 1 || (*now)[0] != 0) return;

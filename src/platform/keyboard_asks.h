@@ -8,6 +8,9 @@
 // them, and the examiner's keys would go to a window out of sight behind the screen. So only
 // the program's latest ask counts: one for a window not on the screen yet waits until the
 // window is there, and is dropped when the program has asked for another window meanwhile.
+// Where that other window is on the screen already (put in front of the one waiting), the window
+// manager is told as well not to give the waiting window the keyboard when it puts it there, as
+// some (metacity, xfwm4) otherwise do of their own accord.
 class QWidget;
 
 namespace evu {

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <vector>
 
 #include "platform/form.h"
@@ -76,8 +75,7 @@ namespace {
 #ifdef EVU_HAVE_X11
 // The program's connection to the X server; none off X11.
 Display* xDisplay() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->display() : nullptr;
+  return static_cast<Display*>(programXDisplay());
 }
 #endif
 
