@@ -125,18 +125,20 @@ bool behindTheBox(const QObject* o) {
 // while one it stands over is). A box of its own window turned away from to a full-screen test
 // screen is told to the window manager as standing over that screen, which some window managers
 // keep in a layer of its own. Not `evenIfDown`: the window manager merely handed the keyboard on
-// as the box went down, and a box that is down stays down.
+// as the box went down, and a box that is down stays down; so does one whose window it stands over
+// is down, though the box itself is still up (xfwm4 on a busy computer hands the keyboard on before
+// it takes the box down after that window, and a box given the keyboard then brings both back).
 void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   const Frame& top = frames().back();
   QWidget* w = top.keyWindow();
   if (!top.real || !w || !w->isVisible() || closingForm(w)) return;
-  if (w->isMinimized()) {
-    if (!evenIfDown) return;
+  bool down = false;
+  for (const QWindow* h = w->windowHandle(); h && !down; h = h->transientParent())
+    if (const QWidget* d = widgetOfWindow(h)) down = d->isMinimized();
+  if (!evenIfDown && (down || !w->windowHandle() || !w->windowHandle()->isExposed())) return;
+  if (down) {
     for (const QWindow* h = w->windowHandle(); h; h = h->transientParent())
-      if (QWidget* down = widgetOfWindow(h); down && down->isMinimized())
-        down->setWindowState(down->windowState() & ~Qt::WindowMinimized);
-  } else if (!evenIfDown && (!w->windowHandle() || !w->windowHandle()->isExposed())) {
-    return;
+      if (QWidget* d = widgetOfWindow(h); d && d->isMinimized()) d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
   }
   if (!top.drawnOn && turnedTo) standOverFullScreen(w, turnedTo);
   w->raise();

@@ -347,7 +347,8 @@ TEST_F(BoxWaitTest, InputForOtherWindowsIsShutOutAndTurningToThemBringsTheBoxBac
 // the keyboard, a click on it, the window it stands over restored from the panel. Only the window
 // manager's handing on of the keyboard as the box goes down (the first window given it then, or
 // none) leaves it down; the box goes down with the keyboard in it, or in the window it stands over
-// (metacity takes the box down with that window). The window system's events as a window manager
+// (metacity takes the box down with that window; xfwm4 on a busy computer hands the keyboard on
+// before the box follows its window down). The window system's events as a window manager
 // sends them.
 TEST_F(BoxWaitTest, AMinimisedBoxComesBackWhenTheExaminerTurnsToAWindowItShutsOut) {
   using W = QWindowSystemInterface;
@@ -381,6 +382,18 @@ TEST_F(BoxWaitTest, AMinimisedBoxComesBackWhenTheExaminerTurnsToAWindowItShutsOu
          minimise(w.beneath);
          minimise(w.box);
          giveTheKeyboard(w.menu);
+       },
+       [&](const Windows& w) {
+         restore(w.beneath);
+         giveTheKeyboard(w.beneath);
+       }},
+      {"the window beneath minimised and the keyboard handed to the menu before the box goes down with it (a "
+       "window manager on a busy computer); the window beneath restored from the panel",
+       false,
+       [&](const Windows& w) {
+         minimise(w.beneath);
+         giveTheKeyboard(w.menu);
+         minimise(w.box);
        },
        [&](const Windows& w) {
          restore(w.beneath);
@@ -434,6 +447,7 @@ TEST_F(BoxWaitTest, AMinimisedBoxComesBackWhenTheExaminerTurnsToAWindowItShutsOu
       c.goDown(w);
       letTheLoopRun();
       EXPECT_TRUE(w.box->isMinimized()) << "the box came back up when the keyboard was handed on";
+      EXPECT_NE(QApplication::activeWindow(), w.box) << "the box asked for the keyboard back when it was handed on";
       c.turn(w);
       letTheLoopRun();
       EXPECT_FALSE(w.box->isMinimized()) << "the box stayed down";
