@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/form.h"
+#include "platform/frame_extents.h"
 #include "platform/key_order.h"
 #include "platform/keyboard_asks.h"
 #include "platform/run_holds.h"
@@ -118,6 +119,19 @@ bool behindTheBox(const QObject* o) {
   return false;
 }
 
+// Whether the box's window `w`, or a window it stands over, is going down (minimised) as the X
+// server has it, while the toolkit still has it up: a window manager that hands the keyboard on
+// before it takes the window down (xfwm4) tells the program of the keyboard first, and the toolkit
+// hears of the window going down only after that.
+bool goingDownUnheard(const QWidget* w) {
+  for (const QWindow* h = w ? w->windowHandle() : nullptr; h; h = h->transientParent()) {
+    const QWidget* d = widgetOfWindow(h);
+    if (!d || d->isMinimized() || !h->isExposed()) continue;
+    if (const std::optional<ShownPlace> at = shownPlace(d); at && !at->shown) return true;
+  }
+  return false;
+}
+
 // The examiner turned to `turnedTo`, a window the box shuts out (a click on it, a panel's task
 // button, Alt+Tab): the box, or the window it is drawn on, comes back in front with the
 // keyboard, as the toolkit brings its modal window forward; one that is down (minimised) is
@@ -128,6 +142,7 @@ bool behindTheBox(const QObject* o) {
 // as the box went down, and a box that is down stays down; so does one whose window it stands over
 // is down, though the box itself is still up (xfwm4 on a busy computer hands the keyboard on before
 // it takes the box down after that window, and a box given the keyboard then brings both back).
+// Nor does a box come forward while it goes down, before the toolkit hears of it.
 void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   const Frame& top = frames().back();
   QWidget* w = top.keyWindow();
@@ -136,6 +151,8 @@ void bringTheBoxForward(QWidget* turnedTo, bool evenIfDown) {
   for (const QWindow* h = w->windowHandle(); h && !down; h = h->transientParent())
     if (const QWidget* d = widgetOfWindow(h)) down = d->isMinimized();
   if (!evenIfDown && (down || !w->windowHandle() || !w->windowHandle()->isExposed())) return;
+  // The window manager hands the keyboard on as the box goes down: it is no turn of the examiner's.
+  if (goingDownUnheard(w)) return;
   if (down) {
     for (const QWindow* h = w->windowHandle(); h; h = h->transientParent())
       if (QWidget* d = widgetOfWindow(h); d && d->isMinimized()) d->setWindowState(d->windowState() & ~Qt::WindowMinimized);

@@ -274,10 +274,21 @@ TEST_P(AnswerableBoxesMinimisedAndRestored, AnswersTheKeysAtOnce) {
     ASSERT_TRUE(box->isWindow()) << "drawn on " << qPrintable(nameOf(box->window()));
     ASSERT_TRUE(settled(x, box)) << qPrintable(screenNow());
     ASSERT_TRUE(giveTheKeyboard(box));
+    XActivationRequests asked;
+    const unsigned long boxId = box->winId();
     const std::optional<::testing::AssertionResult> restored = minimiseAndRestore(box, [&] {
       // Off the screen, and the program told so, as the window system tells a minimised window.
       EXPECT_TRUE(within([&] { return questions.asked().last().hiddenByTheWindowSystem > 0; },
                          "the program is told its question is minimised"));
+      // It stays down as the window manager hands the keyboard on (xfwm4 before it takes the
+      // question down): the program does not ask for it back.
+      EXPECT_TRUE(holdsFor(
+          [&] {
+            const std::optional<XFrame> f = x.frameOf(boxId);
+            return alive && (!f || !f->viewable) && !hasKeyboard(alive);
+          },
+          "the question stays down while the window manager hands the keyboard on", 500));
+      EXPECT_EQ(asked.fromAnApplicationFor(boxId), 0) << "the program asked for the question back as it went down";
     });
     if (!restored) {
       notMinimised = true;

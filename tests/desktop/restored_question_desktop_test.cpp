@@ -2,7 +2,8 @@
 // comes back in front with the keyboard when the examiner turns to a window of the program from
 // the panel, on a real desktop, through the X server (XTEST): the dialog restored from its task
 // button, or another window's task button. Until then it stays down while the window manager
-// hands the keyboard on. Back, it answers the next key typed.
+// hands the keyboard on, and the program asks for neither back. Back, it answers the next key
+// typed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -56,10 +57,15 @@ TEST_P(AnswerableBoxesRestored, TheQuestionComesBackWithTheKeyboardAndAnswersThe
     ASSERT_TRUE(giveTheKeyboard(box));
 
     QWidget* const down = c.questionItself ? static_cast<QWidget*>(box) : testData.data();
+    XActivationRequests asked;
     x.minimise(down->winId());
     if (waitUntil([&] { return !onTheScreen(down); }, 2000)) {
       EXPECT_TRUE(holdsFor([&] { return alive && !onTheScreen(alive) && !hasKeyboard(alive); },
                            "the question stays down while the window manager hands the keyboard on", 500));
+      // xfwm4 hands the keyboard on before it takes the question, or the question after its
+      // dialog, down: the program does not ask for either back meanwhile.
+      EXPECT_EQ(asked.fromAnApplicationFor(box->winId()) + asked.fromAnApplicationFor(testData->winId()), 0)
+          << "the program asked for the question back as it went down";
     } else {
       std::printf("[   NOTE   ] the window manager keeps %s on the screen\n", qPrintable(nameOf(down)));
     }

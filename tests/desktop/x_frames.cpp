@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -359,6 +360,32 @@ StoppedWindowManager::StoppedWindowManager() {
 
 StoppedWindowManager::~StoppedWindowManager() {
   if (group_ > 0) kill(static_cast<pid_t>(-group_), SIGCONT);
+}
+
+XActivationRequests::XActivationRequests() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+}
+
+XActivationRequests::~XActivationRequests() {
+  if (display_) XCloseDisplay(dpy(display_));
+}
+
+int XActivationRequests::fromAnApplicationFor(unsigned long clientWindow) {
+  if (!display_) return 0;
+  Display* d = dpy(display_);
+  const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  // Behind a round trip, every request the server handled before it has been handed round.
+  XSync(d, False);
+  while (XPending(d) > 0) {
+    XEvent e{};
+    XNextEvent(d, &e);
+    if (e.type == ClientMessage && e.xclient.message_type == active && e.xclient.data.l[0] == 1)
+      fromApplications_.push_back(e.xclient.window);
+  }
+  return static_cast<int>(std::count(fromApplications_.begin(), fromApplications_.end(), clientWindow));
 }
 
 XOtherProgram::XOtherProgram(const QString& title, const QSize& size) : display_(XOpenDisplay(nullptr)) {

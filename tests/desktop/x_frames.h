@@ -108,6 +108,26 @@ class StoppedWindowManager {
   long group_ = 0;
 };
 
+// The requests to bring a window forward with the keyboard (_NET_ACTIVE_WINDOW) that programs
+// send the window manager through the root window, which the X server hands to every connection
+// that watches the root's windows: those sent from when this is made, on a connection of its own.
+class XActivationRequests {
+ public:
+  XActivationRequests();
+  ~XActivationRequests();
+  XActivationRequests(const XActivationRequests&) = delete;
+  XActivationRequests& operator=(const XActivationRequests&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // How many of the requests the X server has handed round so far an application sent for the
+  // client window (not a panel or a tool, as the test's own `activate` is).
+  int fromAnApplicationFor(unsigned long clientWindow);
+
+ private:
+  void* display_ = nullptr;
+  std::vector<unsigned long> fromApplications_;
+};
+
 // A plain window of another program on the same desktop, on a connection of its own: the
 // examiner turns to it and it takes the keyboard, so that no window of the program has it.
 class XOtherProgram {
