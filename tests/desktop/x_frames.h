@@ -118,7 +118,6 @@ class XActivationRequests {
   XActivationRequests(const XActivationRequests&) = delete;
   XActivationRequests& operator=(const XActivationRequests&) = delete;
 
-  bool connected() const { return display_ != nullptr; }
   // How many of the requests the X server has handed round so far an application sent for the
   // client window (not a panel or a tool, as the test's own `activate` is).
   int fromAnApplicationFor(unsigned long clientWindow);
